@@ -1,0 +1,123 @@
+#pragma once
+
+#include "brushes/PaintBrushList.h"
+#include "palette/Palette.h"
+
+#include <wx/mdi.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include <cstdint>
+
+class AboutDialog;
+class HelpDialog;
+class c_MapSizeDialog;
+class cBiomeImageFrame;
+class cLogFrame;
+class wxButton;
+
+// The main window: menus, the palette and paint bars, the log window, and
+// every command of the program. Each open map is an MDI child of it.
+class cZonePainterFrame : public wxMDIParentFrame
+{
+public:
+    cZonePainterFrame();
+    ~cZonePainterFrame() override;
+
+    // Read-only views for whoever needs to look at the frame's state.
+    const c_Palette& GetPalette() const { return m_Palette; }
+    const c_PaintBrushList& GetPaintBrushList() const { return m_PaintBrushList; }
+    const wxColour& GetPaintColour() const { return m_PaintColour; }
+    const c_PaintBrush& GetPaintBrush() const { return m_PaintBrush; }
+    std::int32_t GetPaintBrushIndex() const { return m_PaintBrushIndex; }
+    std::uint32_t GetPaletteBarCount() const { return m_PaletteBarCount; }
+    std::uint32_t GetPaintBarCount() const { return m_PaintBarCount; }
+    std::uint32_t GetMapSize() const { return m_MapSize; }
+    wxTextCtrl* GetLogWindow() const { return m_Log; }
+    wxWindow* GetLogWindowFrame() const;
+    wxToolBar* GetPaintToolBar() const { return m_ToolBar; }
+
+    // The active MDI child when it is a map window, otherwise null.
+    cBiomeImageFrame* GetActiveImageFrame() const;
+
+    // Appends to the log window once it exists.
+    void Log(const wxString& text);
+
+private:
+    // Tool bar (palette bar and paint bar).
+    void BuildPaletteBar(wxToolBar* toolBar, std::int32_t baseId);
+    void BuildPaintBar(wxToolBar* toolBar, std::int32_t baseId);
+    void RecreateToolBar();
+    void OnPaletteButton(wxCommandEvent& event);
+    void OnPaintButton(wxCommandEvent& event);
+
+    // Start-up.
+    void BuildMenus();
+    void SetUpPalette();
+    void InitPaintBrushes();
+    void CreateLogWindow();
+
+    // Biome menu.
+    void OnNewBiome(wxCommandEvent& event);
+    void OnLoadPNG(wxCommandEvent& event);
+    void OnSavePNG(wxCommandEvent& event);
+    void OnCloseEditor(wxCommandEvent& event);
+    void OnShowLog(wxCommandEvent& event);
+    void OnHideLog(wxCommandEvent& event);
+    // Tools menu.
+    void OnFloodFill(wxCommandEvent& event);
+    // Palette menu.
+    void OnLoadPalette(wxCommandEvent& event);
+    void OnSavePalette(wxCommandEvent& event);
+    // Paint Tools menu.
+    void OnLoadPaintBrush(wxCommandEvent& event);
+    void OnSavePaintBrush(wxCommandEvent& event);
+    void OnLoadPaintBar(wxCommandEvent& event);
+    void OnSavePaintBar(wxCommandEvent& event);
+    // Help & About menu.
+    void OnHelp(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+
+    void OpenImageFrame(cBiomeImageFrame* frame);
+
+    c_Palette m_Palette;
+    c_PaintBrushList m_PaintBrushList;
+    wxColour m_PaintColour = *wxBLACK;
+    std::uint32_t m_MapSize = 0;
+    wxToolBar* m_ToolBar = nullptr;
+    wxMenuBar* m_MenuBar = nullptr;
+    c_MapSizeDialog* m_MapSizeDialog = nullptr;
+    wxButton* m_PaletteButton = nullptr;
+    wxButton* m_PaintButton = nullptr;
+    wxTextCtrl* m_Log = nullptr;
+    AboutDialog* m_AboutDialog = nullptr;
+    HelpDialog* m_HelpDialog = nullptr;
+    std::int32_t m_PaletteBarBaseID = 10300;
+    std::int32_t m_PaintBarBaseID = 10400;
+    std::uint32_t m_PaletteBarCount = 0;
+    std::uint32_t m_PaintBarCount = 0;
+    std::int32_t m_PaintBrushIndex = 0;
+    c_PaintBrush m_PaintBrush;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Menu command IDs.
+enum : int
+{
+    ID_NEW_BIOME = 10201,
+    ID_LOAD_PNG = 10202,
+    ID_SAVE_PNG = 10203,
+    ID_CLOSE_EDITOR = 10205,
+    ID_SHOW_LOG = 10206,
+    ID_HIDE_LOG = 10207,
+    ID_FLOOD_FILL = 10213,
+    ID_LOAD_PALETTE = 10221,
+    ID_SAVE_PALETTE = 10222,
+    ID_LOAD_PAINT_BRUSH = 10241,
+    ID_SAVE_PAINT_BRUSH = 10242,
+    ID_LOAD_PAINT_BAR = 10243,
+    ID_SAVE_PAINT_BAR = 10244,
+    ID_HELP = 10251,
+    ID_ABOUT = 10252
+};

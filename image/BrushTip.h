@@ -1,0 +1,43 @@
+#pragma once
+
+#include "brushes/PaintBrush.h"
+#include "image/PixelRect.h"
+
+#include <wx/colour.h>
+#include <wx/image.h>
+
+// The brush a canvas paints with. It keeps the brush as selected and derives
+// the turned, coloured picture from it, so turning and recolouring never wear
+// the shape down: any non-black colour paints the whole brush, black paints
+// nothing, and turning back restores the selected brush exactly.
+class c_BrushTip
+{
+public:
+    static constexpr double kWheelStepRadians = 0.1;
+
+    bool HasBrush() const { return m_HasBrush; }
+    void SetBrush(const c_PaintBrush& brush);
+    // Returns false when red, green and blue equal the current colour's, in
+    // which case nothing changes.
+    bool SetColour(const wxColour& colour);
+    // One wheel step: +1 turns by +0.1 radian, -1 by -0.1 radian.
+    void Turn(int steps);
+
+    const wxColour& Colour() const { return m_Colour; }
+    // The selected brush with its picture turned and coloured and its
+    // hotspot on the turned picture.
+    const c_PaintBrush& Brush() const { return m_Painted; }
+
+    // Stamps with the hotspot on image pixel (column, row).
+    c_PixelRect StampAt(wxImage& document, int column, int row) const;
+
+private:
+    void Rebuild();
+
+    bool m_HasBrush = false;
+    c_PaintBrush m_Selected;
+    wxImage m_TurnedShape;
+    int m_TurnSteps = 0;
+    wxColour m_Colour;
+    c_PaintBrush m_Painted;
+};
