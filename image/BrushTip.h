@@ -33,6 +33,7 @@ public:
 
 private:
     void Rebuild();
+    void Recolour();
 
     bool m_HasBrush = false;
     c_PaintBrush m_Selected;

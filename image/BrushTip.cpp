@@ -1,0 +1,101 @@
+#include "image/BrushTip.h"
+
+#include "image/PixelOps.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace
+{
+struct c_Rgb
+{
+    unsigned char red = 0;
+    unsigned char green = 0;
+    unsigned char blue = 0;
+    bool operator==(const c_Rgb& o) const { return red == o.red && green == o.green && blue == o.blue; }
+    bool IsBlack() const { return red == 0 && green == 0 && blue == 0; }
+};
+
+// A colour that was never set reads as black.
+c_Rgb RgbOf(const wxColour& colour)
+{
+    if (!colour.IsOk())
+        return {};
+    return {colour.Red(), colour.Green(), colour.Blue()};
+}
+
+bool CanPaint(const c_PaintBrush& brush)
+{
+    return brush.type != BRUSH_TYPE_POINTS && brush.image.IsOk();
+}
+
+// Far beyond any number of wheel turns; only keeps the sum from overflowing.
+constexpr int kMaxTurnSteps = INT_MAX / 2;
+}
+
+void c_BrushTip::SetBrush(const c_PaintBrush& brush)
+{
+    m_Selected = brush;
+    m_HasBrush = true;
+    m_TurnSteps = 0;
+    Rebuild();
+}
+
+bool c_BrushTip::SetColour(const wxColour& colour)
+{
+    if (RgbOf(colour) == RgbOf(m_Colour))
+        return false;
+    m_Colour = colour;
+    Recolour();
+    return true;
+}
+
+void c_BrushTip::Turn(int steps)
+{
+    if (steps == 0)
+        return;
+    const long long total = static_cast<long long>(m_TurnSteps) + steps;
+    m_TurnSteps = static_cast<int>(std::clamp<long long>(total, -kMaxTurnSteps, kMaxTurnSteps));
+    Rebuild();
+}
+
+c_PixelRect c_BrushTip::StampAt(wxImage& document, int column, int row) const
+{
+    if (!m_HasBrush || !CanPaint(m_Painted) || RgbOf(m_Colour).IsBlack())
+        return {};
+    const long long left = static_cast<long long>(column) - m_Painted.hotspotX;
+    const long long top = static_cast<long long>(row) - m_Painted.hotspotY;
+    if (left < INT_MIN || top < INT_MIN)
+        return {};
+    return StampBrush(document, m_Painted.image, static_cast<int>(left), static_cast<int>(top));
+}
+
+// Always derived from the brush as selected, so neither turning nor
+// recolouring builds on an earlier result.
+void c_BrushTip::Rebuild()
+{
+    m_Painted = m_Selected;
+    if (!m_HasBrush || !CanPaint(m_Selected))
+    {
+        m_TurnedShape = wxImage();
+        m_Painted.image = wxImage();
+        return;
+    }
+    if (m_TurnSteps == 0)
+    {
+        m_TurnedShape = m_Selected.image;
+    }
+    else
+    {
+        m_TurnedShape = RotateBrushShape(m_Selected.image, m_TurnSteps * kWheelStepRadians);
+        m_Painted.hotspotX = static_cast<std::uint32_t>(m_TurnedShape.GetWidth() / 2);
+        m_Painted.hotspotY = static_cast<std::uint32_t>(m_TurnedShape.GetHeight() / 2);
+    }
+    Recolour();
+}
+
+void c_BrushTip::Recolour()
+{
+    if (m_TurnedShape.IsOk())
+        m_Painted.image = ColourBrushShape(m_TurnedShape, m_Colour);
+}

@@ -1,0 +1,183 @@
+#include "image/PixelOps.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace
+{
+constexpr int kChannels = 3;
+
+bool IsBlack(const unsigned char* pixel)
+{
+    return (pixel[0] | pixel[1] | pixel[2]) == 0;
+}
+
+void FillBlackPixelsOneByOne(unsigned char* begin, unsigned char* end, const unsigned char* colour)
+{
+    for (unsigned char* pixel = begin; pixel < end; pixel += kChannels)
+        if (IsBlack(pixel))
+            std::memcpy(pixel, colour, kChannels);
+}
+
+#if defined(__SSE2__)
+// 16 pixels are 48 bytes, three SSE registers. The zero bytes of those 48
+// bytes form a bit mask; a pixel is black when its three bits are all set.
+// Maps are mostly large single-colour regions, so nearly every block is
+// either free of black or all black, and only the rare mixed block is
+// handled pixel by pixel.
+constexpr int kBlockPixels = 16;
+constexpr int kBlockBytes = kBlockPixels * kChannels;
+constexpr std::uint64_t kFirstBitOfEachPixel = 0x249249249249ull;
+
+std::uint64_t BlackPixelBits(const unsigned char* block)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const auto zeroBytes = [&](int offset) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + offset));
+        return static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+    };
+    const std::uint64_t zeros = zeroBytes(0) | (zeroBytes(16) << 16) | (zeroBytes(32) << 32);
+    return zeros & (zeros >> 1) & (zeros >> 2) & kFirstBitOfEachPixel;
+}
+
+void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigned char* colour)
+{
+    unsigned char pattern[kBlockBytes];
+    for (int i = 0; i < kBlockPixels; ++i)
+        std::memcpy(pattern + i * kChannels, colour, kChannels);
+    const __m128i pattern0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern));
+    const __m128i pattern1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16));
+    const __m128i pattern2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 32));
+
+    unsigned char* block = begin;
+    for (; end - block >= kBlockBytes; block += kBlockBytes)
+    {
+        const std::uint64_t black = BlackPixelBits(block);
+        if (black == 0)
+            continue;
+        if (black == kFirstBitOfEachPixel)
+        {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(block), pattern0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 16), pattern1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 32), pattern2);
+        }
+        else
+        {
+            FillBlackPixelsOneByOne(block, block + kBlockBytes, colour);
+        }
+    }
+    FillBlackPixelsOneByOne(block, end, colour);
+}
+#else
+void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigned char* colour)
+{
+    FillBlackPixelsOneByOne(begin, end, colour);
+}
+#endif
+
+// Below this a second thread costs more than it saves.
+constexpr std::size_t kSplitThresholdPixels = std::size_t(1) << 22;
+}
+
+c_PixelRect StampBrush(wxImage& document, const wxImage& brush, int left, int top)
+{
+    if (!document.IsOk() || !brush.IsOk())
+        return {};
+    const long long docWidth = document.GetWidth();
+    const long long docHeight = document.GetHeight();
+    const long long firstX = std::max<long long>(left, 0);
+    const long long firstY = std::max<long long>(top, 0);
+    const long long endX = std::min<long long>(static_cast<long long>(left) + brush.GetWidth(), docWidth);
+    const long long endY = std::min<long long>(static_cast<long long>(top) + brush.GetHeight(), docHeight);
+    if (firstX >= endX || firstY >= endY)
+        return {};
+
+    unsigned char* docData = document.GetData();
+    unsigned char* docAlpha = document.HasAlpha() ? document.GetAlpha() : nullptr;
+    const unsigned char* brushData = brush.GetData();
+    const long long brushWidth = brush.GetWidth();
+    for (long long y = firstY; y < endY; ++y)
+    {
+        const long long brushRow = (y - top) * brushWidth;
+        const long long docRow = y * docWidth;
+        for (long long x = firstX; x < endX; ++x)
+        {
+            const unsigned char* source = brushData + (brushRow + x - left) * kChannels;
+            if (IsBlack(source))
+                continue;
+            std::memcpy(docData + (docRow + x) * kChannels, source, kChannels);
+            if (docAlpha != nullptr)
+                docAlpha[docRow + x] = wxALPHA_OPAQUE;
+        }
+    }
+    return {static_cast<int>(firstX), static_cast<int>(firstY), static_cast<int>(endX - firstX),
+            static_cast<int>(endY - firstY)};
+}
+
+void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    const unsigned char colour[kChannels] = {red, green, blue};
+    if (!image.IsOk() || IsBlack(colour))
+        return;
+    const std::size_t pixels = std::size_t(image.GetWidth()) * std::size_t(image.GetHeight());
+    unsigned char* begin = image.GetData();
+    unsigned char* end = begin + pixels * kChannels;
+    if (pixels < kSplitThresholdPixels)
+    {
+        FillBlackPixelRange(begin, end, colour);
+        return;
+    }
+    unsigned char* middle = begin + (pixels / 2) * kChannels;
+    std::thread helper;
+    try
+    {
+        helper = std::thread(FillBlackPixelRange, middle, end, colour);
+    }
+    catch (const std::system_error&)
+    {
+        FillBlackPixelRange(begin, end, colour);
+        return;
+    }
+    FillBlackPixelRange(begin, middle, colour);
+    helper.join();
+}
+
+wxImage ColourBrushShape(const wxImage& shape, const wxColour& colour)
+{
+    if (!shape.IsOk())
+        return {};
+    const unsigned char paint[kChannels] = {colour.IsOk() ? colour.Red() : std::uint8_t(0),
+                                            colour.IsOk() ? colour.Green() : std::uint8_t(0),
+                                            colour.IsOk() ? colour.Blue() : std::uint8_t(0)};
+    wxImage coloured(shape.GetWidth(), shape.GetHeight(), true);
+    if (!coloured.IsOk())
+        return {};
+    const std::size_t pixels = std::size_t(shape.GetWidth()) * std::size_t(shape.GetHeight());
+    const unsigned char* source = shape.GetData();
+    unsigned char* target = coloured.GetData();
+    for (std::size_t i = 0; i < pixels; ++i)
+        if (!IsBlack(source + i * kChannels))
+            std::memcpy(target + i * kChannels, paint, kChannels);
+    return coloured;
+}
+
+wxImage RotateBrushShape(const wxImage& shape, double angle)
+{
+    if (!shape.IsOk())
+        return {};
+    // Rotate fills the uncovered corners with the mask colour, or black when
+    // there is none; a black mask makes that explicit whatever the shape had.
+    wxImage source = shape;
+    source.SetMaskColour(0, 0, 0);
+    const wxPoint centre(shape.GetWidth() / 2, shape.GetHeight() / 2);
+    wxImage turned = source.Rotate(angle, centre, false);
+    if (turned.IsOk())
+        turned.SetMask(false);
+    return turned;
+}

@@ -1,0 +1,436 @@
+#include "image/PngCodec.h"
+
+#include "common/SafeFileWriter.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+// libpng reports errors by longjmp. Every function that calls setjmp below
+// holds only plain values, so the jump never skips a destructor; objects
+// that need one live in the callers.
+
+namespace
+{
+constexpr std::size_t kSignatureBytes = 8;
+constexpr std::uint32_t kLargestDecodedSide = 65536;
+// Deflate packs at most 258 bytes into one 2-bit match, so a real PNG is
+// never smaller than its pixel bytes divided by 1032; a header that claims
+// more than its file can hold is refused before anything is allocated.
+constexpr std::uint64_t kMostPixelBytesPerFileByte = 1100;
+
+std::uint32_t ReadBigEndian32(const unsigned char* bytes)
+{
+    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8)
+        | std::uint32_t(bytes[3]);
+}
+
+struct c_PngErrorSink
+{
+    char message[256];
+};
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message)
+{
+    auto* sink = static_cast<c_PngErrorSink*>(png_get_error_ptr(png));
+    std::snprintf(sink->message, sizeof sink->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Calls back only when the whole percentage changes, so a 16K map costs
+// 100 calls rather than one per row.
+struct c_ProgressSteps
+{
+    const ProgressCallback* callback = nullptr;
+    std::uint64_t total = 1;
+    std::uint64_t done = 0;
+    int lastPercent = -1;
+
+    void Advance()
+    {
+        ++done;
+        const int percent = static_cast<int>(done * 100 / total);
+        if (percent != lastPercent && callback != nullptr && *callback)
+        {
+            lastPercent = percent;
+            (*callback)(percent);
+        }
+    }
+};
+
+// ---- reading -------------------------------------------------------------
+
+struct c_PngLayout
+{
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int channels = 0;
+    int passes = 1;
+    std::uint64_t filePixelBytes = 0;
+};
+
+bool ReadHeader(png_structp png, png_infop info, c_PngLayout* layout)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_sig_bytes(png, kSignatureBytes);
+    png_set_user_limits(png, kLargestDecodedSide, kLargestDecodedSide);
+    png_read_info(png, info);
+    const int colourType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    layout->filePixelBytes = std::uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info)
+        * png_get_channels(png, info) * bitDepth / 8;
+
+    png_set_strip_16(png);
+    png_set_packing(png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    layout->passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    layout->width = png_get_image_width(png, info);
+    layout->height = png_get_image_height(png, info);
+    layout->channels = png_get_channels(png, info);
+    return png_get_bit_depth(png, info) == 8 && (layout->channels == 3 || layout->channels == 4);
+}
+
+std::uint64_t PhysicalMemoryBytes()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return UINT64_MAX;
+    return std::uint64_t(pages) * std::uint64_t(pageSize);
+}
+
+bool IsWorthDecoding(const c_PngLayout& layout, std::uint64_t fileBytes)
+{
+    if (layout.width == 0 || layout.height == 0 || layout.width > kLargestDecodedSide
+        || layout.height > kLargestDecodedSide)
+        return false;
+    if (layout.filePixelBytes / kMostPixelBytesPerFileByte > fileBytes)
+        return false;
+    const std::uint64_t imageBytes = std::uint64_t(layout.width) * layout.height * (layout.channels == 4 ? 4 : 3);
+    return imageBytes <= PhysicalMemoryBytes();
+}
+
+struct c_DecodeTarget
+{
+    unsigned char* rgb = nullptr;
+    unsigned char* alpha = nullptr;
+    // RGBA rows are decoded here and split, as wxImage keeps alpha apart.
+    unsigned char* rgbaRow = nullptr;
+};
+
+void SplitRgba(const unsigned char* rgba, unsigned char* rgb, unsigned char* alpha, png_uint_32 width)
+{
+    for (png_uint_32 x = 0; x < width; ++x, rgba += 4, rgb += 3)
+    {
+        std::memcpy(rgb, rgba, 3);
+        alpha[x] = rgba[3];
+    }
+}
+
+void JoinRgba(const unsigned char* rgb, const unsigned char* alpha, unsigned char* rgba, png_uint_32 width)
+{
+    for (png_uint_32 x = 0; x < width; ++x, rgba += 4, rgb += 3)
+    {
+        std::memcpy(rgba, rgb, 3);
+        rgba[3] = alpha[x];
+    }
+}
+
+bool ReadRows(png_structp png, const c_PngLayout* layout, const c_DecodeTarget* target, c_ProgressSteps* progress)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    const std::size_t width = layout->width;
+    for (int pass = 0; pass < layout->passes; ++pass)
+    {
+        for (png_uint_32 y = 0; y < layout->height; ++y)
+        {
+            unsigned char* rgbRow = target->rgb + y * width * 3;
+            if (target->alpha == nullptr)
+            {
+                png_read_row(png, rgbRow, nullptr);
+            }
+            else
+            {
+                unsigned char* alphaRow = target->alpha + y * width;
+                // Later interlace passes add pixels to the row built so far.
+                if (pass > 0)
+                    JoinRgba(rgbRow, alphaRow, target->rgbaRow, layout->width);
+                png_read_row(png, target->rgbaRow, nullptr);
+                SplitRgba(target->rgbaRow, rgbRow, alphaRow, layout->width);
+            }
+            progress->Advance();
+        }
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
+class c_PngReadSession
+{
+public:
+    explicit c_PngReadSession(std::FILE* file)
+    {
+        m_Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &m_Errors, OnPngError, OnPngWarning);
+        if (m_Png != nullptr)
+            m_Info = png_create_info_struct(m_Png);
+        if (m_Info != nullptr)
+            png_init_io(m_Png, file);
+    }
+    ~c_PngReadSession() { png_destroy_read_struct(&m_Png, &m_Info, nullptr); }
+    c_PngReadSession(const c_PngReadSession&) = delete;
+    c_PngReadSession& operator=(const c_PngReadSession&) = delete;
+
+    bool IsReady() const { return m_Info != nullptr; }
+    png_structp Png() const { return m_Png; }
+    png_infop Info() const { return m_Info; }
+
+private:
+    c_PngErrorSink m_Errors{};
+    png_structp m_Png = nullptr;
+    png_infop m_Info = nullptr;
+};
+
+struct c_FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using c_FileHandle = std::unique_ptr<std::FILE, c_FileCloser>;
+
+std::uint64_t FileSize(std::FILE* file)
+{
+    struct stat info;
+    return fstat(fileno(file), &info) == 0 && info.st_size > 0 ? std::uint64_t(info.st_size) : 0;
+}
+
+bool DecodeOpenFile(std::FILE* file, wxImage& image, const ProgressCallback& progress)
+{
+    unsigned char signature[kSignatureBytes];
+    if (std::fread(signature, 1, kSignatureBytes, file) != kSignatureBytes
+        || png_sig_cmp(signature, 0, kSignatureBytes) != 0)
+        return false;
+    c_PngReadSession session(file);
+    c_PngLayout layout;
+    if (!session.IsReady() || !ReadHeader(session.Png(), session.Info(), &layout)
+        || !IsWorthDecoding(layout, FileSize(file)))
+        return false;
+
+    // Not cleared: every byte is about to be decoded into.
+    image.Create(layout.width, layout.height, false);
+    if (!image.IsOk())
+        return false;
+    std::vector<unsigned char> rgbaRow;
+    c_DecodeTarget target;
+    target.rgb = image.GetData();
+    if (layout.channels == 4)
+    {
+        image.SetAlpha();
+        if (!image.HasAlpha())
+            return false;
+        rgbaRow.resize(std::size_t(layout.width) * 4);
+        target.alpha = image.GetAlpha();
+        target.rgbaRow = rgbaRow.data();
+    }
+    c_ProgressSteps steps;
+    steps.callback = &progress;
+    steps.total = std::uint64_t(layout.height) * layout.passes;
+    return ReadRows(session.Png(), &layout, &target, &steps);
+}
+
+// ---- writing -------------------------------------------------------------
+
+struct c_EncodeSource
+{
+    const unsigned char* rgb = nullptr;
+    const unsigned char* alpha = nullptr;
+    unsigned char* rgbaRow = nullptr;
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+};
+
+void WriteToSafeFile(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* writer = static_cast<c_SafeFileWriter*>(png_get_io_ptr(png));
+    if (!writer->Write(data, length))
+        png_error(png, "write failed");
+}
+
+void FlushNothing(png_structp) {}
+
+void SetWriteOptions(png_structp png, png_infop info, const c_EncodeSource* source)
+{
+    png_set_IHDR(png, info, source->width, source->height, 8,
+                 source->alpha != nullptr ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 9);
+    png_set_compression_mem_level(png, 9);
+    png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+    // Maps are large regions of one colour: subtracting the row above turns
+    // most of them into runs of zeros, which deflate fastest and smallest,
+    // and it costs far less than trying every filter on every row.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_buffer_size(png, 1 << 20);
+}
+
+bool WriteRows(png_structp png, png_infop info, const c_EncodeSource* source, c_ProgressSteps* progress)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    SetWriteOptions(png, info, source);
+    png_write_info(png, info);
+    const std::size_t width = source->width;
+    for (png_uint_32 y = 0; y < source->height; ++y)
+    {
+        const unsigned char* rgbRow = source->rgb + y * width * 3;
+        if (source->alpha == nullptr)
+        {
+            png_write_row(png, rgbRow);
+        }
+        else
+        {
+            JoinRgba(rgbRow, source->alpha + y * width, source->rgbaRow, source->width);
+            png_write_row(png, source->rgbaRow);
+        }
+        progress->Advance();
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+class c_PngWriteSession
+{
+public:
+    explicit c_PngWriteSession(c_SafeFileWriter& writer)
+    {
+        m_Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &m_Errors, OnPngError, OnPngWarning);
+        if (m_Png != nullptr)
+            m_Info = png_create_info_struct(m_Png);
+        if (m_Info != nullptr)
+            png_set_write_fn(m_Png, &writer, WriteToSafeFile, FlushNothing);
+    }
+    ~c_PngWriteSession() { png_destroy_write_struct(&m_Png, &m_Info); }
+    c_PngWriteSession(const c_PngWriteSession&) = delete;
+    c_PngWriteSession& operator=(const c_PngWriteSession&) = delete;
+
+    bool IsReady() const { return m_Info != nullptr; }
+    png_structp Png() const { return m_Png; }
+    png_infop Info() const { return m_Info; }
+    const char* Error() const { return m_Errors.message; }
+
+private:
+    c_PngErrorSink m_Errors{};
+    png_structp m_Png = nullptr;
+    png_infop m_Info = nullptr;
+};
+
+bool EncodeToWriter(const wxImage& image, c_SafeFileWriter& writer, std::string& error,
+                    const ProgressCallback& progress)
+{
+    c_PngWriteSession session(writer);
+    if (!session.IsReady())
+    {
+        error = "out of memory";
+        return false;
+    }
+    c_EncodeSource source;
+    source.rgb = image.GetData();
+    source.width = image.GetWidth();
+    source.height = image.GetHeight();
+    std::vector<unsigned char> rgbaRow;
+    if (image.HasAlpha())
+    {
+        rgbaRow.resize(std::size_t(source.width) * 4);
+        source.alpha = image.GetAlpha();
+        source.rgbaRow = rgbaRow.data();
+    }
+    c_ProgressSteps steps;
+    steps.callback = &progress;
+    steps.total = source.height;
+    if (WriteRows(session.Png(), session.Info(), &source, &steps))
+        return true;
+    // The writer knows why a write failed; libpng knows the rest.
+    error = !writer.Error().empty() ? writer.Error() : std::string(session.Error());
+    return false;
+}
+}
+
+bool ReadPngSize(const std::string& path, std::uint32_t& width, std::uint32_t& height)
+{
+    width = 0;
+    height = 0;
+    // Signature, then the IHDR chunk: length, type, 13 bytes of data, CRC.
+    constexpr std::size_t kHeaderBytes = kSignatureBytes + 8 + 13 + 4;
+    unsigned char header[kHeaderBytes];
+    const c_FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file || std::fread(header, 1, kHeaderBytes, file.get()) != kHeaderBytes)
+        return false;
+    const unsigned char* chunk = header + kSignatureBytes;
+    if (png_sig_cmp(header, 0, kSignatureBytes) != 0 || ReadBigEndian32(chunk) != 13
+        || std::memcmp(chunk + 4, "IHDR", 4) != 0
+        || crc32(0, chunk + 4, 4 + 13) != ReadBigEndian32(chunk + 8 + 13))
+        return false;
+    const std::uint32_t headerWidth = ReadBigEndian32(chunk + 8);
+    const std::uint32_t headerHeight = ReadBigEndian32(chunk + 12);
+    if (headerWidth == 0 || headerHeight == 0 || headerWidth > PNG_UINT_31_MAX || headerHeight > PNG_UINT_31_MAX)
+        return false;
+    width = headerWidth;
+    height = headerHeight;
+    return true;
+}
+
+bool DecodePng(const std::string& path, wxImage& image, const ProgressCallback& progress)
+{
+    image = wxImage();
+    const c_FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return false;
+    // Whole-megabyte reads keep the decoder fed.
+    std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 20);
+    if (DecodeOpenFile(file.get(), image, progress))
+        return true;
+    image = wxImage();
+    return false;
+}
+
+bool EncodePng(const wxImage& image, const std::string& path, std::string& error, const ProgressCallback& progress)
+{
+    error.clear();
+    if (!image.IsOk())
+    {
+        error = "there is no image to save";
+        return false;
+    }
+    c_SafeFileWriter writer(path);
+    if (!writer.IsOpen())
+    {
+        error = writer.Error();
+        return false;
+    }
+    if (!EncodeToWriter(image, writer, error, progress))
+        return false;
+    if (!writer.Commit())
+    {
+        error = writer.Error();
+        return false;
+    }
+    return true;
+}
