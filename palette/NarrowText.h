@@ -1,0 +1,22 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+// Conversions between wxString and the narrow text of the palette file and
+// its log, which is in the current locale's encoding.
+
+// Decodes one line of text. Only the bytes before a NUL count. Bytes the
+// locale cannot decode are tried as UTF-8 (what EncodeNarrowText writes for
+// such text) and then as Latin-1, so text that has bytes never comes back
+// empty.
+wxString DecodeNarrowText(const std::string& bytes);
+
+// Encodes in the locale's encoding, or in UTF-8 when the locale cannot
+// represent the text.
+std::string EncodeNarrowText(const wxString& text);
+
+// The file name to open: the locale's encoding, or empty when the path cannot
+// be represented in it (an empty name never opens).
+std::string LocaleFileName(const wxString& path);
