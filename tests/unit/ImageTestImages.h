@@ -1,0 +1,64 @@
+#pragma once
+
+#include "brushes/PaintBrush.h"
+
+#include <wx/image.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+
+// The program's built-in brush: 64 x 64 black with a white 40 x 40 square
+// from (24, 24) to (63, 63), hotspot (32, 32).
+inline wxImage MakeBuiltInBrushShape()
+{
+    wxImage shape(64, 64, true);
+    shape.SetRGB(wxRect(24, 24, 40, 40), 255, 255, 255);
+    return shape;
+}
+
+inline c_PaintBrush MakeBuiltInBrush()
+{
+    c_PaintBrush brush;
+    brush.description = "16 x 16 Pixel Solid Colour";
+    brush.type = BRUSH_TYPE_IMAGE;
+    brush.imageSizeX = 64;
+    brush.imageSizeY = 64;
+    brush.hotspotX = 32;
+    brush.hotspotY = 32;
+    brush.image = MakeBuiltInBrushShape();
+    return brush;
+}
+
+// Random pixels in which black and nearly black are common, so that every
+// branch of code that looks for black is exercised.
+inline wxImage MakeSpeckledImage(int width, int height, unsigned seed, bool withAlpha = false)
+{
+    wxImage image(width, height, false);
+    std::mt19937 random(seed);
+    const unsigned char nearBlack[][3] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0}};
+    unsigned char* data = image.GetData();
+    for (int i = 0; i < width * height; ++i, data += 3)
+    {
+        const unsigned pick = random() % 10;
+        for (int c = 0; c < 3; ++c)
+            data[c] = pick < 6 ? nearBlack[pick][c] : static_cast<unsigned char>(random());
+    }
+    if (withAlpha)
+    {
+        image.SetAlpha();
+        for (int i = 0; i < width * height; ++i)
+            image.GetAlpha()[i] = static_cast<unsigned char>(random());
+    }
+    return image;
+}
+
+inline bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.HasAlpha() != b.HasAlpha())
+        return false;
+    const std::size_t pixels = std::size_t(a.GetWidth()) * a.GetHeight();
+    if (std::memcmp(a.GetData(), b.GetData(), pixels * 3) != 0)
+        return false;
+    return !a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), pixels) == 0;
+}
