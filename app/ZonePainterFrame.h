@@ -13,7 +13,6 @@ class AboutDialog;
 class HelpDialog;
 class c_MapSizeDialog;
 class cBiomeImageFrame;
-class cLogFrame;
 class wxButton;
 
 // The main window: menus, the palette and paint bars, the log window, and
@@ -34,7 +33,6 @@ public:
     std::uint32_t GetPaintBarCount() const { return m_PaintBarCount; }
     std::uint32_t GetMapSize() const { return m_MapSize; }
     wxTextCtrl* GetLogWindow() const { return m_Log; }
-    wxWindow* GetLogWindowFrame() const;
     wxToolBar* GetPaintToolBar() const { return m_ToolBar; }
 
     // The active MDI child when it is a map window, otherwise null.

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <wx/app.h>
+
+class cZonePainterFrame;
+
+class cApp : public wxApp
+{
+public:
+    // Command-line arguments are deliberately not parsed: the program takes none.
+    bool OnInit() override;
+
+private:
+    cZonePainterFrame* m_Frame = nullptr;
+};

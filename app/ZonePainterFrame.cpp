@@ -1,0 +1,139 @@
+#include "app/ZonePainterFrame.h"
+
+#include "image/BiomeImageFrame.h"
+#include "palette/StartupPalette.h"
+
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/sysopt.h>
+
+wxBEGIN_EVENT_TABLE(cZonePainterFrame, wxMDIParentFrame)
+    EVT_MENU(ID_NEW_BIOME, cZonePainterFrame::OnNewBiome)
+    EVT_MENU(ID_LOAD_PNG, cZonePainterFrame::OnLoadPNG)
+    EVT_MENU(ID_SAVE_PNG, cZonePainterFrame::OnSavePNG)
+    EVT_MENU(ID_CLOSE_EDITOR, cZonePainterFrame::OnCloseEditor)
+    EVT_MENU(ID_SHOW_LOG, cZonePainterFrame::OnShowLog)
+    EVT_MENU(ID_HIDE_LOG, cZonePainterFrame::OnHideLog)
+    EVT_MENU(ID_FLOOD_FILL, cZonePainterFrame::OnFloodFill)
+    EVT_MENU(ID_LOAD_PALETTE, cZonePainterFrame::OnLoadPalette)
+    EVT_MENU(ID_SAVE_PALETTE, cZonePainterFrame::OnSavePalette)
+    EVT_MENU(ID_LOAD_PAINT_BRUSH, cZonePainterFrame::OnLoadPaintBrush)
+    EVT_MENU(ID_SAVE_PAINT_BRUSH, cZonePainterFrame::OnSavePaintBrush)
+    EVT_MENU(ID_LOAD_PAINT_BAR, cZonePainterFrame::OnLoadPaintBar)
+    EVT_MENU(ID_SAVE_PAINT_BAR, cZonePainterFrame::OnSavePaintBar)
+    EVT_MENU(ID_HELP, cZonePainterFrame::OnHelp)
+    EVT_MENU(ID_ABOUT, cZonePainterFrame::OnAbout)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+struct MenuItemSpec
+{
+    int id;
+    const char* label;
+};
+
+struct MenuSpec
+{
+    const char* title;
+    std::initializer_list<MenuItemSpec> items;
+};
+
+const MenuSpec kMenus[] = {
+    {"Biome",
+     {{ID_NEW_BIOME, "New Biome"},
+      {ID_LOAD_PNG, "Load Existing PNG File"},
+      {ID_SAVE_PNG, "Save PNG File"},
+      {ID_CLOSE_EDITOR, "Close the editor"},
+      {ID_SHOW_LOG, "Show Log Window"},
+      {ID_HIDE_LOG, "Hide Log Window"}}},
+    {"Tools", {{ID_FLOOD_FILL, "Flood Fill"}}},
+    {"Palette", {{ID_LOAD_PALETTE, "Load Palette"}, {ID_SAVE_PALETTE, "Save Palette"}}},
+    {"Paint Tools",
+     {{ID_LOAD_PAINT_BRUSH, "Load Paint Brush"},
+      {ID_SAVE_PAINT_BRUSH, "Save Paint Brush"},
+      {ID_LOAD_PAINT_BAR, "Load Paint Bar"},
+      {ID_SAVE_PAINT_BAR, "Save Paint Bar"}}},
+    {"Help & About", {{ID_HELP, "Help"}, {ID_ABOUT, "About"}}},
+};
+}
+
+cZonePainterFrame::cZonePainterFrame()
+    : wxMDIParentFrame(nullptr, wxID_ANY, "Zone Painter", wxPoint(0, 0), wxSize(1920, 1080),
+                       wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE, "frame")
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxInitAllImageHandlers();
+    wxSystemOptions::SetOption("msw.remap", 0);
+    BuildMenus();
+    m_ToolBar = CreateToolBar(wxTB_HORIZONTAL, wxID_ANY, "toolbar");
+    LoadStartupPalette(m_Palette);
+    InitPaintBrushes();
+    BuildPaletteBar(m_ToolBar, m_PaletteBarBaseID);
+    m_ToolBar->AddSeparator();
+    BuildPaintBar(m_ToolBar, m_PaintBarBaseID);
+    m_ToolBar->Realize();
+    CreateLogWindow();
+    m_PaintBrushIndex = 0;
+    m_PaintColour = m_Palette.GetColour(0);
+    m_PaintBrush = m_PaintBrushList.GetBrush(static_cast<std::uint32_t>(m_PaintBrushIndex));
+}
+
+cZonePainterFrame::~cZonePainterFrame() = default;
+
+void cZonePainterFrame::BuildMenus()
+{
+    m_MenuBar = new wxMenuBar();
+    SetMenuBar(m_MenuBar);
+    for (const auto& menuSpec : kMenus)
+    {
+        auto* menu = new wxMenu();
+        for (const auto& item : menuSpec.items)
+            menu->Append(item.id, item.label);
+        m_MenuBar->Append(menu, menuSpec.title);
+    }
+}
+
+// The GTK MDI client area is a notebook that takes only MDI child frames, so
+// the log sits beside it, docked at the right of the frame, and the client
+// area gives up the room while it is shown.
+void cZonePainterFrame::CreateLogWindow()
+{
+    m_Log = new wxTextCtrl(this, wxID_ANY, "Logging Data\n", wxDefaultPosition, wxSize(400, 900),
+                           wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Log");
+    auto* layout = new wxBoxSizer(wxHORIZONTAL);
+    layout->Add(GetClientWindow(), 1, wxEXPAND);
+    layout->Add(m_Log, 0, wxEXPAND);
+    SetSizer(layout);
+    m_Log->Show(false);
+    Layout();
+}
+
+void cZonePainterFrame::Log(const wxString& text)
+{
+    if (m_Log != nullptr)
+        m_Log->AppendText(text);
+}
+
+cBiomeImageFrame* cZonePainterFrame::GetActiveImageFrame() const
+{
+    return dynamic_cast<cBiomeImageFrame*>(GetActiveChild());
+}
+
+void cZonePainterFrame::OnCloseEditor(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void cZonePainterFrame::OnShowLog(wxCommandEvent&)
+{
+    m_Log->Show(true);
+    Layout();
+}
+
+void cZonePainterFrame::OnHideLog(wxCommandEvent&)
+{
+    m_Log->Show(false);
+    Layout();
+}

@@ -1,0 +1,110 @@
+#include "app/ZonePainterFrame.h"
+
+#include "image/BiomeImageFrame.h"
+#include "image/Canvas.h"
+
+#include <wx/filedlg.h>
+
+#include <optional>
+
+namespace
+{
+// Asks for a file; nothing when the user cancels.
+std::optional<wxString> AskForPath(wxWindow* parent, const char* message, const char* wildcard, long style,
+                                   const char* name)
+{
+    wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, style, wxDefaultPosition,
+                        wxDefaultSize, name);
+    if (dialog.ShowModal() == wxID_CANCEL)
+        return std::nullopt;
+    return dialog.GetPath();
+}
+
+std::string NativePath(const wxString& path)
+{
+    return std::string(path.fn_str());
+}
+
+wxString Number(unsigned long long value)
+{
+    return wxString::Format("%llu", value);
+}
+}
+
+void cZonePainterFrame::OnLoadPaintBrush(wxCommandEvent&)
+{
+    const std::optional<wxString> chosen = AskForPath(this, "Select Paint Brush to Load", "Paint Brush (*.tbr)|*.tbr",
+                                     wxFD_OPEN | wxFD_FILE_MUST_EXIST, "Open Paint Brush");
+    if (!chosen)
+        return;
+    const wxString& path = *chosen;
+    Log("Loading Brush File : " + path + "\n");
+    if (path.empty())
+        return;
+    if (!m_PaintBrushList.LoadTextBrush(NativePath(path)))
+        return;
+    m_PaintBarCount = static_cast<std::uint32_t>(m_PaintBrushList.Count());
+    Log("Current Paint Tools Count : " + Number(m_PaintBarCount) + "\n");
+    m_PaintBrush = m_PaintBrushList.GetBrush(0);
+    if (cBiomeImageFrame* imageFrame = GetActiveImageFrame())
+        imageFrame->GetCanvas()->SetPaintBrush(m_PaintBrush);
+    RecreateToolBar();
+}
+
+void cZonePainterFrame::OnSavePaintBrush(wxCommandEvent&)
+{
+    const std::optional<wxString> chosen = AskForPath(this, "Select Paint Brush to Save", "Paint Brush (*.tbr)|*.tbr",
+                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "Save Paint Brush");
+    if (!chosen)
+        return;
+    const wxString& path = *chosen;
+    Log("Saving Brush File : " + path + "\n");
+    if (path.empty())
+        return;
+    if (m_PaintBrushList.SaveTextBrush(NativePath(path), static_cast<std::uint32_t>(m_PaintBrushIndex)))
+        return;
+    Log("Error Saving Brush : " + path + "\n");
+    RecreateToolBar();
+}
+
+// The brushes are only replaced once the whole paint bar file has been read,
+// so a file that cannot be read leaves the paint bar as it was.
+void cZonePainterFrame::OnLoadPaintBar(wxCommandEvent&)
+{
+    const std::optional<wxString> chosen = AskForPath(this, "Select Paint Brush Tool Bar to Load",
+                                     "Paint Brush (*.toolbar)|*.toolbar", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                                     "Open Paint Brush Tool Bar");
+    if (!chosen)
+        return;
+    const wxString& path = *chosen;
+    Log("Loading Paint Brush Tool Bar : " + path + "\n");
+    if (path.empty())
+        return;
+    c_PaintBrushList loaded;
+    loaded.scratchBrush = m_PaintBrushList.scratchBrush;
+    if (!loaded.LoadPaintBar(NativePath(path)))
+    {
+        Log("Error reading the paint bar file : " + path + "\n");
+        return;
+    }
+    m_PaintBrushList = std::move(loaded);
+    m_PaintBarCount = static_cast<std::uint32_t>(m_PaintBrushList.Count());
+    Log("Current Paint Tools Count : " + Number(m_PaintBarCount) + "\n");
+    RecreateToolBar();
+}
+
+void cZonePainterFrame::OnSavePaintBar(wxCommandEvent&)
+{
+    const std::optional<wxString> chosen = AskForPath(this, "Select Paint Brush Toolbar File to Save",
+                                     "Paint Tool Bar (*.toolbar)|*.toolbar", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                                     "Save Paint Brush ToolBar");
+    if (!chosen)
+        return;
+    const wxString& path = *chosen;
+    Log("Saving Paint Brush Toolbar File : " + path + "\n");
+    if (path.empty())
+        return;
+    std::string error;
+    if (!m_PaintBrushList.SavePaintBar(NativePath(path), error))
+        Log("Error saving the paint bar file : " + path + " : " + wxString(error) + "\n");
+}

@@ -1,0 +1,14 @@
+#include "app/ZonePainterFrame.h"
+
+namespace
+{
+const char* const kDefaultPaintBarFile = "zone_painter.paintbrushes";
+}
+
+void cZonePainterFrame::InitPaintBrushes()
+{
+    if (m_PaintBrushList.LoadPaintBar(kDefaultPaintBarFile))
+        return;
+    m_PaintBrushList.Add(MakeBuiltInBrush());
+    m_PaintBarCount = static_cast<std::uint32_t>(m_PaintBrushList.Count());
+}

@@ -1,0 +1,113 @@
+#include "app/ZonePainterFrame.h"
+
+#include "image/BiomeImageFrame.h"
+#include "image/Canvas.h"
+#include "image/LongWork.h"
+#include "image/MapSizeDialog.h"
+#include "image/MapSizes.h"
+#include "image/PngCodec.h"
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+namespace
+{
+const char* const kPngWildcard = "PNG File (*.png)|*.png";
+// wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER read as message box flags: the
+// information icon with OK and Help buttons.
+const long kWrongSizeMessageStyle = 0x20001840;
+
+wxString Number(unsigned long long value)
+{
+    return wxString::Format("%llu", value);
+}
+
+std::string NativePath(const wxString& path)
+{
+    return std::string(path.fn_str());
+}
+}
+
+void cZonePainterFrame::OpenImageFrame(cBiomeImageFrame* frame)
+{
+    frame->SetDoubleBuffered(true);
+    frame->Show(true);
+    c_Canvas* canvas = frame->GetCanvas();
+    canvas->SetPaintColour(m_PaintColour);
+    canvas->SetPaintBrush(m_PaintBrush);
+    canvas->Refresh();
+}
+
+void cZonePainterFrame::OnNewBiome(wxCommandEvent&)
+{
+    Log("Selected Biome->New Biome Image\n");
+    if (m_MapSizeDialog != nullptr)
+        m_MapSizeDialog->Destroy();
+    m_MapSizeDialog = new c_MapSizeDialog(GetClientWindow(), wxID_ANY, "Select Map Size", wxPoint(64, 64),
+                                          wxSize(300, 300), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    const int result = m_MapSizeDialog->ShowModal();
+    if (result <= 0)
+    {
+        Log("Cancelled selecting a map size\n");
+        return;
+    }
+    m_MapSize = static_cast<std::uint32_t>(result) << 10;
+    Log("Selected making a " + Number(m_MapSize) + " * " + Number(m_MapSize) + " map\n");
+    OpenImageFrame(new cBiomeImageFrame(this, "Biome Image", static_cast<int>(m_MapSize)));
+}
+
+// The size is judged from the PNG header before anything is decoded, and an
+// accepted file is decoded once, straight into the map.
+void cZonePainterFrame::OnLoadPNG(wxCommandEvent&)
+{
+    Log("Selected Biome->Load PNG File\n");
+    wxFileDialog dialog(GetClientWindow(), "Select a PNG file", wxEmptyString, wxEmptyString, kPngWildcard,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxString path = dialog.GetPath();
+    Log(path + "\n");
+
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    wxImage image;
+    if (ReadPngSize(NativePath(path), width, height) && IsStandardMapSize(width, height))
+    {
+        c_LongWork work(this, "Opening " + path, static_cast<long>(width));
+        if (!DecodePng(NativePath(path), image, work.Progress()))
+            width = height = 0;
+    }
+    else if (width == 0 || height == 0)
+        width = height = 0;
+    Log("X Size : " + Number(width) + " \t Y Size : " + Number(height) + "\n");
+
+    if (!IsStandardMapSize(width, height))
+    {
+        const wxString message = "Image size is does not match standard map sizes of 4K, 6K, 8K, 10K, 12K, 14K or 16K!!!\n"
+                                 " Image size is X : " + Number(width) + "   Y : " + Number(height) + "\n";
+        wxMessageBox(message, "ERROR MESSAGE", kWrongSizeMessageStyle, this, 60, 60);
+        Log("Wrong Image Size : WILL NOT LOAD\n");
+        return;
+    }
+    OpenImageFrame(new cBiomeImageFrame(this, path, image));
+}
+
+void cZonePainterFrame::OnSavePNG(wxCommandEvent&)
+{
+    cBiomeImageFrame* imageFrame = GetActiveImageFrame();
+    if (imageFrame == nullptr)
+        return;
+    Log("Selected Biome->Save PNG File\n");
+    wxFileDialog dialog(GetClientWindow(), "Save a PNG file", wxEmptyString, wxEmptyString, kPngWildcard,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxString path = dialog.GetPath();
+    Log(path + "\n");
+
+    const wxImage& image = imageFrame->GetCanvas()->GetImage();
+    std::string error;
+    c_LongWork work(this, "Saving " + path, image.IsOk() ? image.GetWidth() : 0);
+    if (!EncodePng(image, NativePath(path), error, work.Progress()))
+        Log("Error saving PNG file : " + path + " : " + wxString(error) + "\n");
+}

@@ -1,0 +1,78 @@
+#include "image/BiomeImageFrame.h"
+
+#include "app/ZonePainterFrame.h"
+#include "image/Canvas.h"
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+wxBEGIN_EVENT_TABLE(cBiomeImageFrame, wxMDIChildFrame)
+    EVT_SLIDER(ID_ZOOM_SLIDER, cBiomeImageFrame::OnZoom)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+const int kZoomMin = 1;
+const int kZoomMax = 32;
+const int kNewMapSliderStart = 1;
+const int kLoadedMapSliderStart = 8;
+}
+
+cBiomeImageFrame::cBiomeImageFrame(cZonePainterFrame* parent, const wxString& title, int side)
+    : wxMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(512, 512),
+                      wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE, "frame")
+{
+    m_Canvas = new c_Canvas(this, side);
+    BuildZoomRow(kNewMapSliderStart);
+    m_Canvas->Show();
+}
+
+cBiomeImageFrame::cBiomeImageFrame(cZonePainterFrame* parent, const wxString& title, const wxImage& image)
+    : wxMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+                      "frame")
+{
+    m_Canvas = new c_Canvas(this, image);
+    BuildZoomRow(kLoadedMapSliderStart);
+    m_Canvas->Show();
+}
+
+void cBiomeImageFrame::BuildZoomRow(int sliderStart)
+{
+    m_StatusBar = CreateStatusBar(3, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+    if (m_StatusBar != nullptr)
+    {
+        m_ZoomSlider = new wxSlider(m_StatusBar, ID_ZOOM_SLIDER, sliderStart, kZoomMin, kZoomMax,
+                                    wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL,
+                                    wxDefaultValidator, "slider");
+        return;
+    }
+    auto* row = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "status_line");
+    m_ZoomSlider = new wxSlider(row, ID_ZOOM_SLIDER, sliderStart, kZoomMin, kZoomMax, wxDefaultPosition,
+                                wxSize(200, -1), wxSL_HORIZONTAL, wxDefaultValidator, "slider");
+    m_ZoomText = new wxStaticText(row, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(120, -1));
+    auto* rowLayout = new wxBoxSizer(wxHORIZONTAL);
+    rowLayout->Add(m_ZoomSlider, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    rowLayout->Add(m_ZoomText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+    row->SetSizer(rowLayout);
+
+    auto* layout = new wxBoxSizer(wxVERTICAL);
+    layout->Add(m_Canvas, 1, wxEXPAND);
+    layout->Add(row, 0, wxEXPAND);
+    SetSizer(layout);
+}
+
+wxString cBiomeImageFrame::GetZoomText() const
+{
+    return m_StatusBar != nullptr ? m_StatusBar->GetStatusText(1) : m_ZoomText->GetLabel();
+}
+
+void cBiomeImageFrame::OnZoom(wxCommandEvent& event)
+{
+    const wxString text = wxString::Format("Zoom : %d", m_ZoomSlider->GetValue());
+    if (m_StatusBar != nullptr)
+        m_StatusBar->SetStatusText(text, 1);
+    else
+        m_ZoomText->SetLabel(text);
+    m_Canvas->SetZoom(m_ZoomSlider->GetValue());
+    event.Skip();
+}

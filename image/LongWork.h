@@ -1,0 +1,23 @@
+#pragma once
+
+#include "image/PngCodec.h"
+
+#include <wx/progdlg.h>
+#include <wx/utils.h>
+
+#include <memory>
+
+// Shows the busy cursor while a map operation runs and, for maps of 8K or
+// more, a modal progress dialog with the operation's name.
+class c_LongWork
+{
+public:
+    c_LongWork(wxWindow* parent, const wxString& operation, long mapSide);
+
+    // Hands the operation a callback that moves the progress dialog.
+    ProgressCallback Progress();
+
+private:
+    wxBusyCursor m_BusyCursor;
+    std::unique_ptr<wxProgressDialog> m_Dialog;
+};

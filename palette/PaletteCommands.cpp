@@ -1,0 +1,42 @@
+#include "app/ZonePainterFrame.h"
+
+#include "image/BiomeImageFrame.h"
+#include "image/Canvas.h"
+
+#include <wx/filedlg.h>
+
+void cZonePainterFrame::OnLoadPalette(wxCommandEvent&)
+{
+    m_PaletteBarCount = m_Palette.Count();
+    Log("Selected Palette->Load Palette\n");
+    wxFileDialog dialog(GetClientWindow(), "Select a Palette file", wxEmptyString, wxEmptyString,
+                        "PALette File (*.pal)|*.pal", wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition,
+                        wxDefaultSize, "Select the Palette to open");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxString path = dialog.GetPath();
+    Log(path + "\n");
+    m_Palette.Load(path);
+    m_PaintColour = m_Palette.GetColour(0);
+    RecreateToolBar();
+    if (cBiomeImageFrame* imageFrame = GetActiveImageFrame())
+    {
+        imageFrame->GetCanvas()->SetPaintColour(m_PaintColour);
+        imageFrame->GetCanvas()->SetPaintBrush(m_PaintBrush);
+    }
+}
+
+void cZonePainterFrame::OnSavePalette(wxCommandEvent&)
+{
+    m_PaletteBarCount = m_Palette.Count();
+    Log("Selected Palette->Save Palette\n");
+    wxFileDialog dialog(GetClientWindow(), "Select a Palette file", wxEmptyString, wxEmptyString,
+                        "PALETTE FILE (*.pal)|*.pal", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
+                        wxDefaultSize, "Select the Palette file to Save");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxString path = dialog.GetPath();
+    Log(path + "\n");
+    if (m_Palette.Save(path))
+        Log("Error saving the palette file : " + path + " : " + wxString(m_Palette.SaveError()) + "\n");
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/ZonePainterFrame.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/testing.h>
+#include <wx/wx.h>
+
+#include <memory>
+#include <vector>
+
+class c_Canvas;
+class cBiomeImageFrame;
+
+// Lets queued events (layout, paint, activation) run.
+void Pump(int rounds = 10);
+
+// Sends a menu command to the frame the way a menu click does.
+void SendMenu(wxWindow* frame, int id);
+
+// Clicks a button the way the user does: the event starts at the button and
+// propagates to its parents.
+void ClickButton(wxWindow* button);
+
+// Answers a file dialog with a path. GTK's native chooser takes the path
+// asynchronously, so this waits until the dialog reports it.
+class ExpectFileDialog : public wxExpectModalBase<wxFileDialog, ExpectFileDialog>
+{
+public:
+    explicit ExpectFileDialog(const wxString& path, int id = wxID_OK) : m_Path(path), m_Id(id) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override;
+
+private:
+    wxString m_Path;
+    int m_Id;
+};
+
+// The frame under test, started in a fresh working directory that the test
+// may fill with default files first.
+class FrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the frame now (after the test placed its start-up files).
+    cZonePainterFrame* StartFrame();
+    // Opens a new black map of side 1024 * units through New Biome.
+    cBiomeImageFrame* NewMap(int units = 4);
+    c_Canvas* ActiveCanvas();
+    wxString LogText() const;
+    std::string File(const std::string& name) const { return m_Dir.File(name); }
+    const std::string& Dir() const { return m_Dir.Path(); }
+
+    TempDir m_Dir;
+    std::unique_ptr<ScopedWorkingDir> m_WorkingDir;
+    cZonePainterFrame* m_Frame = nullptr;
+};
+
+// Pixel (x, y) of an image as one comparable value.
+struct Rgb
+{
+    unsigned char r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+Rgb PixelOf(const wxImage& image, int x, int y);
+std::ostream& operator<<(std::ostream& out, const Rgb& rgb);

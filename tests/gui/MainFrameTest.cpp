@@ -1,0 +1,183 @@
+#include "GuiTestSupport.h"
+
+#include "dialogs/AboutDialog.h"
+#include "dialogs/HelpDialog.h"
+
+#include <wx/menu.h>
+
+namespace
+{
+struct ExpectedItem
+{
+    const char* menu;
+    const char* label;
+    int id;
+};
+
+const ExpectedItem kMenuItems[] = {
+    {"Biome", "New Biome", 10201},
+    {"Biome", "Load Existing PNG File", 10202},
+    {"Biome", "Save PNG File", 10203},
+    {"Biome", "Close the editor", 10205},
+    {"Biome", "Show Log Window", 10206},
+    {"Biome", "Hide Log Window", 10207},
+    {"Tools", "Flood Fill", 10213},
+    {"Palette", "Load Palette", 10221},
+    {"Palette", "Save Palette", 10222},
+    {"Paint Tools", "Load Paint Brush", 10241},
+    {"Paint Tools", "Save Paint Brush", 10242},
+    {"Paint Tools", "Load Paint Bar", 10243},
+    {"Paint Tools", "Save Paint Bar", 10244},
+    {"Help & About", "Help", 10251},
+    {"Help & About", "About", 10252},
+};
+
+template <class Dialog>
+class ExpectInfoBox : public wxExpectModalBase<Dialog, ExpectInfoBox<Dialog>>
+{
+public:
+    ExpectInfoBox(wxString* text, wxString* title, wxSize* size, bool* editable)
+        : m_Text(text), m_Title(title), m_Size(size), m_Editable(editable)
+    {
+    }
+
+protected:
+    int OnInvoked(Dialog* dialog) const override
+    {
+        *m_Text = dialog->GetTextCtrl()->GetValue();
+        *m_Title = dialog->GetTitle();
+        *m_Size = dialog->GetSize();
+        *m_Editable = dialog->GetTextCtrl()->IsEditable();
+        EXPECT_EQ(dialog->GetTextCtrl()->GetName(), "About");
+        EXPECT_EQ(dialog->GetName(), "dialog");
+        EXPECT_FALSE(dialog->HasFlag(wxRESIZE_BORDER));
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString* m_Text;
+    wxString* m_Title;
+    wxSize* m_Size;
+    bool* m_Editable;
+};
+}
+
+TEST_F(FrameTest, FrameOpensAtTopLeftWithTitleAndSize)
+{
+    StartFrame();
+    EXPECT_EQ(m_Frame->GetTitle(), "Zone Painter");
+    EXPECT_EQ(m_Frame->GetName(), "frame");
+    EXPECT_EQ(m_Frame->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(m_Frame->GetSize(), wxSize(1920, 1080));
+}
+
+TEST_F(FrameTest, MenusAreBuiltAsListed)
+{
+    StartFrame();
+    wxMenuBar* bar = m_Frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const char* titles[] = {"Biome", "Tools", "Palette", "Paint Tools", "Help & About"};
+    ASSERT_EQ(bar->GetMenuCount(), std::size(titles));
+    size_t row = 0;
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+    {
+        EXPECT_EQ(bar->GetMenuLabel(m), titles[m]);
+        for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+        {
+            ASSERT_LT(row, std::size(kMenuItems));
+            EXPECT_STREQ(kMenuItems[row].menu, titles[m]);
+            EXPECT_EQ(item->GetItemLabel(), kMenuItems[row].label);
+            EXPECT_EQ(item->GetId(), kMenuItems[row].id);
+            EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+            EXPECT_TRUE(item->GetHelp().empty());
+            ++row;
+        }
+    }
+    EXPECT_EQ(row, std::size(kMenuItems));
+}
+
+TEST_F(FrameTest, LogWindowStartsHiddenAndShowsItsStartText)
+{
+    StartFrame();
+    wxTextCtrl* log = m_Frame->GetLogWindow();
+    ASSERT_NE(log, nullptr);
+    EXPECT_FALSE(log->IsShown());
+    EXPECT_EQ(log->GetName(), "Log");
+    EXPECT_FALSE(log->IsEditable());
+    EXPECT_TRUE(log->IsMultiLine());
+
+    SendMenu(m_Frame, ID_SHOW_LOG);
+    EXPECT_TRUE(log->IsShown());
+    EXPECT_EQ(log->GetSize().x, 400);
+    EXPECT_EQ(LogText(), "Logging Data\n");
+    SendMenu(m_Frame, ID_SHOW_LOG);
+    EXPECT_TRUE(log->IsShown());
+
+    SendMenu(m_Frame, ID_HIDE_LOG);
+    EXPECT_FALSE(log->IsShown());
+    SendMenu(m_Frame, ID_HIDE_LOG);
+    EXPECT_FALSE(log->IsShown());
+    EXPECT_EQ(LogText(), "Logging Data\n");
+}
+
+TEST_F(FrameTest, ShownLogTakesRoomFromTheMapArea)
+{
+    StartFrame();
+    const int fullWidth = m_Frame->GetClientWindow()->GetSize().x;
+    SendMenu(m_Frame, ID_SHOW_LOG);
+    EXPECT_EQ(m_Frame->GetClientWindow()->GetSize().x, fullWidth - 400);
+    SendMenu(m_Frame, ID_HIDE_LOG);
+    EXPECT_EQ(m_Frame->GetClientWindow()->GetSize().x, fullWidth);
+}
+
+TEST_F(FrameTest, AboutBoxShowsItsTextEveryTime)
+{
+    StartFrame();
+    for (int time = 0; time < 2; ++time)
+    {
+        wxString text, title;
+        wxSize size;
+        bool editable = true;
+        wxTEST_DIALOG(SendMenu(m_Frame, ID_ABOUT),
+                      ExpectInfoBox<AboutDialog>(&text, &title, &size, &editable));
+        EXPECT_EQ(title, "About");
+        EXPECT_EQ(size, wxSize(591, 223));
+        EXPECT_FALSE(editable);
+        EXPECT_EQ(text, "This program was written using the wxWidgets framework for cross platform GUI "
+                        "development.\n\nGiven freely to the community");
+    }
+}
+
+TEST_F(FrameTest, HelpBoxShowsTheHelpText)
+{
+    StartFrame();
+    wxString text, title;
+    wxSize size;
+    bool editable = true;
+    wxTEST_DIALOG(SendMenu(m_Frame, ID_HELP), ExpectInfoBox<HelpDialog>(&text, &title, &size, &editable));
+    EXPECT_EQ(title, "Help");
+    EXPECT_EQ(size, wxSize(700, 600));
+    EXPECT_FALSE(editable);
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    ASSERT_EQ(lines.size(), 44u);
+    EXPECT_EQ(lines[0], "This program was written using the wxWidgets framework for cross platform GUI development.");
+    EXPECT_EQ(lines[12], "Save Paint Brush  - saves the currently selected paint brush to a file.");
+    EXPECT_EQ(lines[22], "BLUE COMPONENT 0 -255");
+    EXPECT_EQ(lines[23], "");
+    EXPECT_EQ(lines[24], "");
+    EXPECT_EQ(lines[25], ".TBR are text brush files. ");
+    EXPECT_EQ(lines[31], "[TYPE] 1 for PNG IMAGE brushes ");
+    EXPECT_EQ(lines[43], "[RESERVED] reserved for future use");
+    EXPECT_FALSE(text.EndsWith("\n"));
+}
+
+TEST_F(FrameTest, CloseTheEditorClosesTheFrameWithoutAsking)
+{
+    StartFrame();
+    NewMap();
+    wxWindowID frameId = m_Frame->GetId();
+    SendMenu(m_Frame, ID_CLOSE_EDITOR);
+    Pump(20);
+    EXPECT_EQ(wxWindow::FindWindowById(frameId), nullptr);
+    m_Frame = nullptr;
+}
