@@ -1,0 +1,80 @@
+#include "brushes/BrushImageFile.h"
+
+#include "brushes/InputFile.h"
+#include "brushes/NarrowText.h"
+#include "common/SafeFileWriter.h"
+
+#include <wx/filename.h>
+#include <wx/mstream.h>
+
+#include <algorithm>
+#include <vector>
+
+bool LoadBrushImage(const wxString& path, wxImage& image)
+{
+    if (IsSpecialFile(ToNarrow(path)))
+        return false;
+    wxImage picture;
+    if (!picture.LoadFile(path, wxBITMAP_TYPE_PNG))
+        return false;
+    image = picture.ConvertToMono(255, 255, 255);
+    // ConvertToMono carries alpha and a mask colour over; the brush relies
+    // on black alone to mark what is outside it.
+    image.SetMask(false);
+    if (image.HasAlpha())
+        image.ClearAlpha();
+    return true;
+}
+
+namespace
+{
+bool EncodeImage(const wxImage& image, const std::string& path, std::vector<char>& encoded,
+                 std::string& error)
+{
+    if (!image.IsOk())
+    {
+        error = "the brush has no image";
+        return false;
+    }
+    const wxString extension = wxFileName(FromNarrow(path)).GetExt().Lower();
+    const wxImageHandler* handler = wxImage::FindHandler(extension, wxBITMAP_TYPE_ANY);
+    if (handler == nullptr)
+    {
+        error = "no image format for the extension \"" + ToNarrow(extension) + "\"";
+        return false;
+    }
+    wxMemoryOutputStream stream;
+    if (!image.SaveFile(stream, handler->GetType()))
+    {
+        error = "the image could not be encoded";
+        return false;
+    }
+    encoded.resize(static_cast<std::size_t>(stream.GetLength()));
+    stream.CopyTo(encoded.data(), encoded.size());
+    return true;
+}
+}
+
+bool SaveBrushImage(const std::string& path, const wxImage& image, std::string& error)
+{
+    std::vector<char> encoded;
+    if (!EncodeImage(image, path, encoded, error))
+        return false;
+    c_SafeFileWriter file(path);
+    if (!file.Write(encoded.data(), encoded.size()) || !file.Commit())
+    {
+        error = file.Error();
+        return false;
+    }
+    return true;
+}
+
+bool IsPngFile(const std::string& path)
+{
+    static const char SIGNATURE[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    std::ifstream in;
+    if (!OpenRegularFile(path, in))
+        return false;
+    char start[sizeof SIGNATURE];
+    return in.read(start, sizeof start) && std::equal(start, start + sizeof start, SIGNATURE);
+}

@@ -1,0 +1,65 @@
+#include "brushes/TextBrushKeys.h"
+
+#include "brushes/NarrowText.h"
+#include "common/DecimalNumber.h"
+
+#include <cstdint>
+
+namespace
+{
+struct c_TextKey
+{
+    const char* key;
+    wxString c_PaintBrush::*field;
+};
+
+struct c_SizeKey
+{
+    const char* key;
+    std::uint32_t c_PaintBrush::*field;
+};
+
+const c_TextKey TEXT_KEYS[] = {
+    {"[DESCRIPTION]", &c_PaintBrush::description},
+    {"[DATA_FILENAME]", &c_PaintBrush::dataFileName},
+    {"[RESERVED]", &c_PaintBrush::reserved},
+};
+
+const c_SizeKey SIZE_KEYS[] = {
+    {"[IMAGESIZE_X]", &c_PaintBrush::imageSizeX},
+    {"[IMAGESIZE_Y]", &c_PaintBrush::imageSizeY},
+    {"[HOTSPOT_X]", &c_PaintBrush::hotspotX},
+    {"[HOTSPOT_Y]", &c_PaintBrush::hotspotY},
+};
+
+const char* const TYPE_KEY = "[TYPE]";
+}
+
+e_KeyResult ApplyTextBrushKey(c_PaintBrush& brush, const std::string& key, const std::string& value)
+{
+    for (const c_TextKey& textKey : TEXT_KEYS)
+    {
+        if (key == textKey.key)
+        {
+            brush.*textKey.field = FromNarrow(value);
+            return e_KeyResult::APPLIED;
+        }
+    }
+    const bool isType = key == TYPE_KEY;
+    std::uint32_t c_PaintBrush::*sizeField = nullptr;
+    for (const c_SizeKey& sizeKey : SIZE_KEYS)
+    {
+        if (key == sizeKey.key)
+            sizeField = sizeKey.field;
+    }
+    if (!isType && sizeField == nullptr)
+        return e_KeyResult::UNKNOWN_KEY;
+    const auto number = ParseDecimalInt32(value);
+    if (!number)
+        return e_KeyResult::BAD_NUMBER;
+    if (isType)
+        brush.type = *number;
+    else
+        brush.*sizeField = static_cast<std::uint32_t>(*number); // a negative keeps its bit pattern
+    return e_KeyResult::APPLIED;
+}
