@@ -41,11 +41,13 @@ void cZonePainterFrame::OpenImageFrame(cBiomeImageFrame* frame)
 void cZonePainterFrame::OnNewBiome(wxCommandEvent&)
 {
     Log("Selected Biome->New Biome Image\n");
-    if (m_MapSizeDialog != nullptr)
-        m_MapSizeDialog->Destroy();
-    m_MapSizeDialog = new c_MapSizeDialog(GetClientWindow(), wxID_ANY, "Select Map Size", wxPoint(64, 64),
-                                          wxSize(300, 300), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
-    const int result = m_MapSizeDialog->ShowModal();
+    // The dialog lives only for its modal loop: GTK's MDI client area must
+    // hold nothing but map windows, or it can no longer name the active one.
+    c_MapSizeDialog dialog(GetClientWindow(), wxID_ANY, "Select Map Size", wxPoint(64, 64), wxSize(300, 300),
+                           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    m_MapSizeDialog = &dialog;
+    const int result = dialog.ShowModal();
+    m_MapSizeDialog = nullptr;
     if (result <= 0)
     {
         Log("Cancelled selecting a map size\n");
