@@ -47,9 +47,32 @@ void PixelColour(const c_RowSource& source, long long column, long long row, uns
             (pixel[channel] * alpha + source.background[channel] * (255 - alpha) + 127) / 255);
 }
 
+void FillWithBackground(const c_RowSource& source, unsigned char* out, long long pixels)
+{
+    for (long long i = 0; i < pixels; ++i, out += kChannels)
+        std::memcpy(out, source.background, kChannels);
+}
+
 void RenderRow(const c_RowSource& source, long long imageRow, long long firstViewX, int width,
                unsigned char* out)
 {
+    if (imageRow < 0 || imageRow >= source.height)
+    {
+        FillWithBackground(source, out, width);
+        return;
+    }
+    // At zoom 1 the opaque part of the row is one copy.
+    if (source.zoom == 1 && source.alpha == nullptr)
+    {
+        const long long firstColumn = source.firstColumn + firstViewX;
+        const long long begin = std::clamp<long long>(-firstColumn, 0, width);
+        const long long end = std::clamp<long long>(source.width - firstColumn, begin, width);
+        FillWithBackground(source, out, begin);
+        std::memcpy(out + begin * kChannels, source.data + (imageRow * source.width + firstColumn + begin) * kChannels,
+                    std::size_t(end - begin) * kChannels);
+        FillWithBackground(source, out + end * kChannels, width - end);
+        return;
+    }
     int outX = 0;
     while (outX < width)
     {

@@ -47,6 +47,7 @@ TEST(ViewRenderer, MagnifiesTheScrolledDocumentWithBackgroundBeyondItsEdges)
         {3, 5, 3, {7, 2, 50, 61}},      // an area that starts inside a magnified pixel
         {60, 45, 32, {10, 10, 200, 150}}, // largest zoom near the corner
         {-2, -1, 2, {0, 0, 20, 20}},    // before the first row and column
+        {-5, -3, 1, {2, 1, 80, 20}},    // the same at zoom 1, wider than the document
         {100, 100, 5, {0, 0, 10, 10}},  // entirely beyond the document
     };
     for (const auto& c : cases)
