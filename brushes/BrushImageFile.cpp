@@ -1,7 +1,7 @@
 #include "brushes/BrushImageFile.h"
 
 #include "brushes/InputFile.h"
-#include "brushes/NarrowText.h"
+#include "palette/NarrowText.h"
 #include "common/SafeFileWriter.h"
 
 #include <wx/filename.h>
@@ -12,7 +12,7 @@
 
 bool LoadBrushImage(const wxString& path, wxImage& image)
 {
-    if (IsSpecialFile(ToNarrow(path)))
+    if (IsSpecialFile(EncodeNarrowText(path)))
         return false;
     wxImage picture;
     if (!picture.LoadFile(path, wxBITMAP_TYPE_PNG))
@@ -36,11 +36,11 @@ bool EncodeImage(const wxImage& image, const std::string& path, std::vector<char
         error = "the brush has no image";
         return false;
     }
-    const wxString extension = wxFileName(FromNarrow(path)).GetExt().Lower();
+    const wxString extension = wxFileName(DecodeNarrowText(path)).GetExt().Lower();
     const wxImageHandler* handler = wxImage::FindHandler(extension, wxBITMAP_TYPE_ANY);
     if (handler == nullptr)
     {
-        error = "no image format for the extension \"" + ToNarrow(extension) + "\"";
+        error = "no image format for the extension \"" + EncodeNarrowText(extension) + "\"";
         return false;
     }
     wxMemoryOutputStream stream;

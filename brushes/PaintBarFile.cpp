@@ -1,7 +1,7 @@
 #include "brushes/PaintBrushList.h"
 
 #include "brushes/InputFile.h"
-#include "brushes/NarrowText.h"
+#include "palette/NarrowText.h"
 #include "common/SafeFileWriter.h"
 #include "common/TextLines.h"
 
@@ -34,7 +34,7 @@ bool c_PaintBrushList::SavePaintBar(const std::string& path, std::string& error)
         return false;
     }
     for (const c_PaintBrush& brush : brushes)
-        file.Write(ToNarrow(brush.brushFileName) + "\n");
+        file.Write(EncodeNarrowText(brush.brushFileName) + "\n");
     file.Write("\n");
     if (!file.Commit())
     {

@@ -1,6 +1,6 @@
 #include "brushes/TextBrushKeys.h"
 
-#include "brushes/NarrowText.h"
+#include "palette/NarrowText.h"
 #include "common/DecimalNumber.h"
 
 #include <cstdint>
@@ -41,7 +41,7 @@ e_KeyResult ApplyTextBrushKey(c_PaintBrush& brush, const std::string& key, const
     {
         if (key == textKey.key)
         {
-            brush.*textKey.field = FromNarrow(value);
+            brush.*textKey.field = DecodeNarrowText(value);
             return e_KeyResult::APPLIED;
         }
     }

@@ -3,7 +3,7 @@
 #include "brushes/BrushImageFile.h"
 #include "brushes/BrushLog.h"
 #include "brushes/DataFileGuard.h"
-#include "brushes/NarrowText.h"
+#include "palette/NarrowText.h"
 #include "brushes/PointsFile.h"
 #include "common/SafeFileWriter.h"
 
@@ -60,7 +60,7 @@ bool WriteDataFileLine(c_PaintBrush& brush, const std::string& path, c_SafeFileW
 {
     if (!brush.dataFileName.empty())
     {
-        textFile.Write(KeyLine("[DATA_FILENAME]", ToNarrow(brush.dataFileName)));
+        textFile.Write(KeyLine("[DATA_FILENAME]", EncodeNarrowText(brush.dataFileName)));
         return true;
     }
     brush.type = BRUSH_TYPE_IMAGE;
@@ -73,7 +73,7 @@ bool WriteDataFileLine(c_PaintBrush& brush, const std::string& path, c_SafeFileW
         return false;
     }
     const std::string dataPath = path.substr(0, path.rfind('.')) + ".PNG";
-    brush.dataFileName = FromNarrow(dataPath);
+    brush.dataFileName = DecodeNarrowText(dataPath);
     textFile.Write(KeyLine("[DATA_FILENAME]", dataPath));
     log.Line("Generated Data File Name : " + dataPath);
     return true;
@@ -85,12 +85,12 @@ void WriteSizeLines(const c_PaintBrush& brush, c_SafeFileWriter& textFile)
     textFile.Write(KeyLine("[IMAGESIZE_Y]", std::to_string(brush.imageSizeY)));
     textFile.Write(KeyLine("[HOTSPOT_X]", std::to_string(brush.hotspotX)));
     textFile.Write(KeyLine("[HOTSPOT_Y]", std::to_string(brush.hotspotY)));
-    textFile.Write(KeyLine("[RESERVED]", ToNarrow(brush.reserved)));
+    textFile.Write(KeyLine("[RESERVED]", EncodeNarrowText(brush.reserved)));
 }
 
 bool SaveImageData(const c_PaintBrush& brush, c_BrushLog& log)
 {
-    const std::string dataPath = ToNarrow(brush.dataFileName);
+    const std::string dataPath = EncodeNarrowText(brush.dataFileName);
     std::string error;
     if (!SaveBrushImage(dataPath, brush.image, error))
     {
@@ -106,7 +106,7 @@ bool SaveBrushData(const c_PaintBrush& brush, c_BrushLog& log)
 {
     if (brush.type == BRUSH_TYPE_IMAGE)
         return SaveImageData(brush, log);
-    return WritePointsFile(ToNarrow(brush.dataFileName), brush.points, brush.pointCount, log);
+    return WritePointsFile(EncodeNarrowText(brush.dataFileName), brush.points, brush.pointCount, log);
 }
 }
 
@@ -124,15 +124,15 @@ bool c_PaintBrushList::SaveTextBrush(const std::string& path, std::uint32_t inde
         std::cerr << "Error opening the text based brush file  : " << path << '\n';
         return false;
     }
-    brush.brushFileName = FromNarrow(path);
-    textFile.Write(KeyLine("[DESCRIPTION]", ToNarrow(brush.description)));
+    brush.brushFileName = DecodeNarrowText(path);
+    textFile.Write(KeyLine("[DESCRIPTION]", EncodeNarrowText(brush.description)));
     textFile.Write(KeyLine("[TYPE]", std::to_string(brush.type)));
     if (!WriteDataFileLine(brush, path, textFile, log))
         return false;
 
     // Checked before the text brush file lands, so a refusal leaves no text
     // brush file that names a data file which was never written.
-    const std::string dataPath = ToNarrow(brush.dataFileName);
+    const std::string dataPath = EncodeNarrowText(brush.dataFileName);
     std::string refusal;
     if (!MayWriteDataFile(dataPath, path, brush.type, refusal))
     {
@@ -145,6 +145,6 @@ bool c_PaintBrushList::SaveTextBrush(const std::string& path, std::uint32_t inde
         log.Line("An error occurred writing the text based brush file : " + path + " : " + textFile.Error());
         return false;
     }
-    log.Line("Saved Text Brush File " + ToNarrow(brush.brushFileName));
+    log.Line("Saved Text Brush File " + EncodeNarrowText(brush.brushFileName));
     return SaveBrushData(brush, log);
 }
