@@ -26,6 +26,8 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 1;
     wxSetAssertHandler(RecordAssert);
+    // Tests write their fixture pictures before any frame exists.
+    wxInitAllImageHandlers();
     // Library error messages go to the test output instead of message boxes.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     const int result = RUN_ALL_TESTS();

@@ -1,0 +1,67 @@
+#include "GuiTestSupport.h"
+#include "BrushFixtures.h"
+
+#include "image/BiomeImageFrame.h"
+#include "image/Canvas.h"
+
+// What a user does in one sitting: open a map, pick a colour and a brush,
+// paint a stroke, fill the rest, save; then every saved pixel is checked.
+TEST_F(FrameTest, OpenPaintFillAndSaveAMap)
+{
+    WriteWholeFile(File("zone_painter.pal"), "Forest\n0\n64\n0\nDesert\n255\n228\n119\nSwamp\n40\n90\n60\n");
+    WriteSquareBrush(m_Dir, "dot", "Dot", 8, 2);
+    WriteSquareBrush(m_Dir, "block", "Block", 20, 10);
+    WriteWholeFile(File("zone_painter.paintbrushes"), "dot.tbr\nblock.tbr\n");
+    StartFrame();
+
+    const int side = 4096;
+    wxImage original(side, side, true);
+    original.SetRGB(wxRect(0, 0, 200, 100), 200, 0, 0);
+    original.SetRGB(wxRect(3000, 3000, 50, 50), 0, 0, 7);
+    const std::string mapPath = File("map.png");
+    ASSERT_TRUE(original.SaveFile(mapPath, wxBITMAP_TYPE_PNG));
+
+    wxTEST_DIALOG(SendMenu(m_Frame, ID_LOAD_PNG), ExpectFileDialog(mapPath));
+    Pump(20);
+    cBiomeImageFrame* frame = m_Frame->GetActiveImageFrame();
+    ASSERT_NE(frame, nullptr);
+    ClickButton(m_Frame->GetPaintToolBar()->FindWindow(10302));
+    ClickButton(m_Frame->GetPaintToolBar()->FindWindow(10401));
+
+    // A drag across the top of the map: the block brush's 10 x 10 white
+    // square lies 5 pixels left of and above its hotspot (10, 10).
+    c_Canvas* canvas = frame->GetCanvas();
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.m_x = 150;
+    press.m_y = 95;
+    press.m_leftDown = true;
+    canvas->ProcessWindowEvent(press);
+    for (int x = 160; x <= 300; x += 10)
+    {
+        wxMouseEvent drag(wxEVT_MOTION);
+        drag.m_x = x;
+        drag.m_y = 95;
+        drag.m_leftDown = true;
+        canvas->ProcessWindowEvent(drag);
+    }
+    SendMenu(m_Frame, ID_FLOOD_FILL);
+    const std::string savedPath = File("painted.png");
+    wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(savedPath));
+
+    wxImage saved(savedPath, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(saved.IsOk());
+    ASSERT_EQ(saved.GetSize(), wxSize(side, side));
+    const wxRect stroke(150 - 5, 95 - 5, 300 - 150 + 10, 10);
+    const Rgb swamp{40, 90, 60};
+    long wrong = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const Rgb before = PixelOf(original, x, y);
+            const bool painted = stroke.Contains(x, y) || before == Rgb{0, 0, 0};
+            const Rgb expected = painted ? swamp : before;
+            if (!(PixelOf(saved, x, y) == expected) && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << PixelOf(saved, x, y) << ", expected " << expected;
+        }
+    EXPECT_EQ(wrong, 0);
+}
