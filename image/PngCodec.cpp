@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -83,6 +84,8 @@ bool ReadHeader(png_structp png, png_infop info, c_PngLayout* layout)
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_sig_bytes(png, kSignatureBytes);
+    // Each IDAT chunk's CRC already guards the compressed data.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_user_limits(png, kLargestDecodedSide, kLargestDecodedSide);
     png_read_info(png, info);
     const int colourType = png_get_color_type(png, info);
@@ -210,6 +213,18 @@ private:
     png_infop m_Info = nullptr;
 };
 
+// A 16K map is 200000 pages of 4 KiB, and faulting each one in costs a
+// good part of a decode; huge pages cut that 512-fold where the system
+// offers them.
+void AskForHugePages(void* buffer, std::size_t bytes)
+{
+    const std::uintptr_t hugePage = std::uintptr_t(2) << 20;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(buffer) + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(buffer) + bytes) & ~(hugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 struct c_FileCloser
 {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -238,6 +253,7 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const ProgressCallback& pro
     image.Create(layout.width, layout.height, false);
     if (!image.IsOk())
         return false;
+    AskForHugePages(image.GetData(), std::size_t(layout.width) * layout.height * 3);
     std::vector<unsigned char> rgbaRow;
     c_DecodeTarget target;
     target.rgb = image.GetData();
