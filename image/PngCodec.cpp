@@ -1,6 +1,7 @@
 #include "image/PngCodec.h"
 
 #include "common/SafeFileWriter.h"
+#include "image/PngEncoder.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+// Reading goes through libpng; writing deflates on two cores (PngEncoder).
 // libpng reports errors by longjmp. Every function that calls setjmp below
 // holds only plain values, so the jump never skips a destructor; objects
 // that need one live in the callers.
@@ -272,121 +274,6 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const ProgressCallback& pro
     return ReadRows(session.Png(), &layout, &target, &steps);
 }
 
-// ---- writing -------------------------------------------------------------
-
-struct c_EncodeSource
-{
-    const unsigned char* rgb = nullptr;
-    const unsigned char* alpha = nullptr;
-    unsigned char* rgbaRow = nullptr;
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-};
-
-void WriteToSafeFile(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* writer = static_cast<c_SafeFileWriter*>(png_get_io_ptr(png));
-    if (!writer->Write(data, length))
-        png_error(png, "write failed");
-}
-
-void FlushNothing(png_structp) {}
-
-void SetWriteOptions(png_structp png, png_infop info, const c_EncodeSource* source)
-{
-    png_set_IHDR(png, info, source->width, source->height, 8,
-                 source->alpha != nullptr ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
-    png_set_compression_mem_level(png, 9);
-    png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
-    // Maps are large regions of one colour: subtracting the row above turns
-    // most of them into runs of zeros, which deflate fastest and smallest,
-    // and it costs far less than trying every filter on every row.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_buffer_size(png, 1 << 20);
-}
-
-bool WriteRows(png_structp png, png_infop info, const c_EncodeSource* source, c_ProgressSteps* progress)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    SetWriteOptions(png, info, source);
-    png_write_info(png, info);
-    const std::size_t width = source->width;
-    for (png_uint_32 y = 0; y < source->height; ++y)
-    {
-        const unsigned char* rgbRow = source->rgb + y * width * 3;
-        if (source->alpha == nullptr)
-        {
-            png_write_row(png, rgbRow);
-        }
-        else
-        {
-            JoinRgba(rgbRow, source->alpha + y * width, source->rgbaRow, source->width);
-            png_write_row(png, source->rgbaRow);
-        }
-        progress->Advance();
-    }
-    png_write_end(png, nullptr);
-    return true;
-}
-
-class c_PngWriteSession
-{
-public:
-    explicit c_PngWriteSession(c_SafeFileWriter& writer)
-    {
-        m_Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &m_Errors, OnPngError, OnPngWarning);
-        if (m_Png != nullptr)
-            m_Info = png_create_info_struct(m_Png);
-        if (m_Info != nullptr)
-            png_set_write_fn(m_Png, &writer, WriteToSafeFile, FlushNothing);
-    }
-    ~c_PngWriteSession() { png_destroy_write_struct(&m_Png, &m_Info); }
-    c_PngWriteSession(const c_PngWriteSession&) = delete;
-    c_PngWriteSession& operator=(const c_PngWriteSession&) = delete;
-
-    bool IsReady() const { return m_Info != nullptr; }
-    png_structp Png() const { return m_Png; }
-    png_infop Info() const { return m_Info; }
-    const char* Error() const { return m_Errors.message; }
-
-private:
-    c_PngErrorSink m_Errors{};
-    png_structp m_Png = nullptr;
-    png_infop m_Info = nullptr;
-};
-
-bool EncodeToWriter(const wxImage& image, c_SafeFileWriter& writer, std::string& error,
-                    const ProgressCallback& progress)
-{
-    c_PngWriteSession session(writer);
-    if (!session.IsReady())
-    {
-        error = "out of memory";
-        return false;
-    }
-    c_EncodeSource source;
-    source.rgb = image.GetData();
-    source.width = image.GetWidth();
-    source.height = image.GetHeight();
-    std::vector<unsigned char> rgbaRow;
-    if (image.HasAlpha())
-    {
-        rgbaRow.resize(std::size_t(source.width) * 4);
-        source.alpha = image.GetAlpha();
-        source.rgbaRow = rgbaRow.data();
-    }
-    c_ProgressSteps steps;
-    steps.callback = &progress;
-    steps.total = source.height;
-    if (WriteRows(session.Png(), session.Info(), &source, &steps))
-        return true;
-    // The writer knows why a write failed; libpng knows the rest.
-    error = !writer.Error().empty() ? writer.Error() : std::string(session.Error());
-    return false;
-}
 }
 
 bool ReadPngSize(const std::string& path, std::uint32_t& width, std::uint32_t& height)
@@ -441,7 +328,7 @@ bool EncodePng(const wxImage& image, const std::string& path, std::string& error
         error = writer.Error();
         return false;
     }
-    if (!EncodeToWriter(image, writer, error, progress))
+    if (!WritePngStream(image, writer, error, progress))
         return false;
     if (!writer.Commit())
     {

@@ -53,6 +53,26 @@ inline wxImage MakeSpeckledImage(int width, int height, unsigned seed, bool with
     return image;
 }
 
+// Blocks of a few colours, black among them, like a map being painted.
+inline wxImage MakeRegionImage(int width, int height, bool withAlpha)
+{
+    const unsigned char colours[][3] = {{0, 0, 0}, {34, 139, 34}, {237, 201, 175}, {255, 0, 0}, {0, 0, 1}};
+    wxImage image(width, height, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const unsigned char* colour = colours[((x + y / 3) / 37 + y / 41) % 5];
+            image.SetRGB(x, y, colour[0], colour[1], colour[2]);
+        }
+    if (withAlpha)
+    {
+        image.SetAlpha();
+        for (int i = 0; i < width * height; ++i)
+            image.GetAlpha()[i] = static_cast<unsigned char>(i / width % 3 == 0 ? 0 : 255);
+    }
+    return image;
+}
+
 inline bool SamePixels(const wxImage& a, const wxImage& b)
 {
     if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.HasAlpha() != b.HasAlpha())

@@ -294,25 +294,38 @@ TEST(PngCodec, DecodesEveryPixelLayoutToEightBitRgb)
 TEST(PngCodec, SavedMapsReadBackAsTheSamePixelsAtEightBits)
 {
     TempDir dir;
-    for (const bool withAlpha : {false, true})
+    // Large images are deflated in two halves at once, joined into one
+    // stream; noise makes the second half give up and the first carry on.
+    const struct
     {
-        SCOPED_TRACE(withAlpha ? "with alpha" : "without alpha");
-        const wxImage image = MakeSpeckledImage(130, 70, 21, withAlpha);
+        const char* name;
+        wxImage image;
+    } cases[] = {
+        {"small", MakeSpeckledImage(130, 70, 21)},
+        {"small with alpha", MakeSpeckledImage(130, 70, 22, true)},
+        {"regions in two halves", MakeRegionImage(512, 512, false)},
+        {"regions with alpha in two halves", MakeRegionImage(512, 300, true)},
+        {"noise", MakeSpeckledImage(512, 512, 23)},
+        {"noise with alpha", MakeSpeckledImage(400, 400, 24, true)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
         const std::string path = dir.File("map.png");
         std::string error;
-        ASSERT_TRUE(EncodePng(image, path, error)) << error;
+        ASSERT_TRUE(EncodePng(c.image, path, error)) << error;
         EXPECT_TRUE(error.empty());
-        EXPECT_TRUE(SamePixels(Decoded(path), image));
+        EXPECT_TRUE(SamePixels(Decoded(path), c.image));
 
         const std::string bytes = ReadWholeFile(path);
         ASSERT_GT(bytes.size(), 26u);
         EXPECT_EQ(bytes.substr(12, 4), "IHDR");
         EXPECT_EQ(bytes[24], 8) << "bit depth";
-        EXPECT_EQ(bytes[25], withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
+        EXPECT_EQ(bytes[25], c.image.HasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
 
-        // Another reader sees the same pixels.
+        // Another reader, checking every CRC and the Adler-32, sees the same.
         wxImage byWx(path, wxBITMAP_TYPE_PNG);
-        EXPECT_TRUE(SamePixels(byWx, image));
+        EXPECT_TRUE(SamePixels(byWx, c.image));
     }
 }
 
@@ -322,7 +335,7 @@ TEST(PngCodec, ProgressClimbsToOneHundred)
     const std::string path = dir.File("map.png");
     std::vector<int> saving;
     std::string error;
-    ASSERT_TRUE(EncodePng(MakeSpeckledImage(64, 300, 2), path, error, [&](int p) { saving.push_back(p); }));
+    ASSERT_TRUE(EncodePng(MakeRegionImage(300, 600, false), path, error, [&](int p) { saving.push_back(p); }));
     std::vector<int> loading;
     wxImage image;
     ASSERT_TRUE(DecodePng(path, image, [&](int p) { loading.push_back(p); }));

@@ -1,0 +1,410 @@
+#include "image/PngEncoder.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+// libpng deflates on one core only, and deflate at level 9 is nearly all the
+// cost of saving a map. So the image data is deflated here in two halves at
+// once, the second primed with the 32 KiB that precede it, and the halves
+// joined with a sync flush into one zlib stream, as pigz does.
+
+namespace
+{
+constexpr std::size_t kWindowBytes = 32768;
+constexpr std::size_t kIdatBytes = std::size_t(1) << 20;
+constexpr std::size_t kOutputBlockBytes = std::size_t(1) << 18;
+// Below this a second thread costs more than it saves.
+constexpr std::size_t kSplitThresholdBytes = std::size_t(1) << 18;
+constexpr unsigned char kUpFilter = 2;
+
+void PutBigEndian32(unsigned char* out, std::uint32_t value)
+{
+    out[0] = static_cast<unsigned char>(value >> 24);
+    out[1] = static_cast<unsigned char>(value >> 16);
+    out[2] = static_cast<unsigned char>(value >> 8);
+    out[3] = static_cast<unsigned char>(value);
+}
+
+// The image data as PNG rows: a filter byte, then the row minus the row
+// above. Maps are large regions of one colour, so this "Up" filter turns most
+// of them into runs of zeros, and it costs far less than trying every filter.
+class c_FilteredRows
+{
+public:
+    explicit c_FilteredRows(const wxImage& image)
+        : m_Rgb(image.GetData()), m_Alpha(image.HasAlpha() ? image.GetAlpha() : nullptr),
+          m_Width(image.GetWidth()), m_Height(image.GetHeight()), m_Channels(m_Alpha != nullptr ? 4 : 3)
+    {
+    }
+
+    std::size_t Width() const { return m_Width; }
+    std::size_t Height() const { return m_Height; }
+    bool HasAlpha() const { return m_Alpha != nullptr; }
+    std::size_t StreamRowBytes() const { return m_Width * m_Channels + 1; }
+
+    // Needs two scratch rows of StreamRowBytes for images with alpha.
+    void Filter(std::size_t y, unsigned char* out, unsigned char* scratch) const
+    {
+        const std::size_t rowBytes = m_Width * m_Channels;
+        const unsigned char* current = PixelRow(y, scratch);
+        out[0] = kUpFilter;
+        if (y == 0)
+        {
+            std::memcpy(out + 1, current, rowBytes);
+            return;
+        }
+        const unsigned char* above = PixelRow(y - 1, scratch + StreamRowBytes());
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            out[1 + i] = static_cast<unsigned char>(current[i] - above[i]);
+    }
+
+private:
+    // wxImage keeps alpha apart; PNG wants it beside each pixel.
+    const unsigned char* PixelRow(std::size_t y, unsigned char* scratch) const
+    {
+        const unsigned char* rgb = m_Rgb + y * m_Width * 3;
+        if (m_Alpha == nullptr)
+            return rgb;
+        const unsigned char* alpha = m_Alpha + y * m_Width;
+        for (std::size_t x = 0; x < m_Width; ++x)
+        {
+            std::memcpy(scratch + x * 4, rgb + x * 3, 3);
+            scratch[x * 4 + 3] = alpha[x];
+        }
+        return scratch;
+    }
+
+    const unsigned char* m_Rgb;
+    const unsigned char* m_Alpha;
+    std::size_t m_Width;
+    std::size_t m_Height;
+    std::size_t m_Channels;
+};
+
+// Where deflated bytes go; false stops the deflate.
+class c_DeflateSink
+{
+public:
+    virtual ~c_DeflateSink() = default;
+    virtual bool Take(const unsigned char* data, std::size_t size) = 0;
+};
+
+class c_RawDeflater
+{
+public:
+    c_RawDeflater()
+    {
+        m_Ready = deflateInit2(&m_Stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~c_RawDeflater()
+    {
+        if (m_Ready)
+            deflateEnd(&m_Stream);
+    }
+    c_RawDeflater(const c_RawDeflater&) = delete;
+    c_RawDeflater& operator=(const c_RawDeflater&) = delete;
+
+    bool IsReady() const { return m_Ready; }
+
+    bool Prime(const unsigned char* dictionary, std::size_t size)
+    {
+        return deflateSetDictionary(&m_Stream, dictionary, static_cast<uInt>(size)) == Z_OK;
+    }
+
+    // flush is Z_NO_FLUSH, Z_SYNC_FLUSH or Z_FINISH.
+    bool Deflate(const unsigned char* data, std::size_t size, int flush, c_DeflateSink& sink)
+    {
+        m_Stream.next_in = const_cast<Bytef*>(data);
+        m_Stream.avail_in = static_cast<uInt>(size);
+        for (;;)
+        {
+            m_Stream.next_out = m_Output.data();
+            m_Stream.avail_out = static_cast<uInt>(m_Output.size());
+            const int result = deflate(&m_Stream, flush);
+            if (result == Z_STREAM_ERROR)
+                return false;
+            const std::size_t produced = m_Output.size() - m_Stream.avail_out;
+            if (produced > 0 && !sink.Take(m_Output.data(), produced))
+                return false;
+            // Done once zlib has room to spare: all input taken and flushed.
+            if (m_Stream.avail_out != 0 && m_Stream.avail_in == 0)
+                return flush != Z_FINISH || result == Z_STREAM_END;
+        }
+    }
+
+private:
+    z_stream m_Stream{};
+    bool m_Ready = false;
+    std::vector<unsigned char> m_Output = std::vector<unsigned char>(kOutputBlockBytes);
+};
+
+// Cuts the stream into IDAT chunks straight into the file.
+class c_IdatWriter : public c_DeflateSink
+{
+public:
+    explicit c_IdatWriter(c_SafeFileWriter& writer) : m_Writer(writer) { m_Buffer.reserve(kIdatBytes); }
+
+    bool Take(const unsigned char* data, std::size_t size) override
+    {
+        while (size > 0)
+        {
+            const std::size_t part = std::min(size, kIdatBytes - m_Buffer.size());
+            m_Buffer.insert(m_Buffer.end(), data, data + part);
+            data += part;
+            size -= part;
+            if (m_Buffer.size() == kIdatBytes && !Flush())
+                return false;
+        }
+        return true;
+    }
+
+    bool Flush()
+    {
+        if (m_Buffer.empty())
+            return true;
+        const bool written = WriteChunk("IDAT", m_Buffer.data(), m_Buffer.size());
+        m_Buffer.clear();
+        return written;
+    }
+
+    bool WriteChunk(const char* type, const unsigned char* data, std::size_t size)
+    {
+        unsigned char head[8];
+        PutBigEndian32(head, static_cast<std::uint32_t>(size));
+        std::memcpy(head + 4, type, 4);
+        uLong crc = crc32(0, head + 4, 4);
+        // crc32 reads a null buffer as a request for its seed.
+        if (size > 0)
+            crc = crc32(crc, data, static_cast<uInt>(size));
+        unsigned char tail[4];
+        PutBigEndian32(tail, static_cast<std::uint32_t>(crc));
+        return m_Writer.Write(head, sizeof head) && m_Writer.Write(data, size) && m_Writer.Write(tail, sizeof tail);
+    }
+
+private:
+    c_SafeFileWriter& m_Writer;
+    std::vector<unsigned char> m_Buffer;
+};
+
+// Holds the second half's output until the first half is written. It gives
+// up past a limit, so that an image that hardly compresses cannot double the
+// memory a save needs; the first half's deflater then carries on alone.
+class c_BoundedBuffer : public c_DeflateSink
+{
+public:
+    explicit c_BoundedBuffer(std::size_t limit) : m_Limit(limit) {}
+
+    bool Take(const unsigned char* data, std::size_t size) override
+    {
+        if (m_Bytes.size() + size > m_Limit)
+            return false;
+        m_Bytes.insert(m_Bytes.end(), data, data + size);
+        return true;
+    }
+
+    const std::vector<unsigned char>& Bytes() const { return m_Bytes; }
+
+private:
+    std::size_t m_Limit;
+    std::vector<unsigned char> m_Bytes;
+};
+
+// Deflates rows [first, end) and keeps the Adler-32 of what it took.
+struct c_RowRange
+{
+    std::size_t first = 0;
+    std::size_t end = 0;
+    uLong adler = adler32(0, nullptr, 0);
+    std::atomic<std::size_t> rowsDone{0};
+};
+
+bool DeflateRows(const c_FilteredRows& rows, c_RowRange& range, c_RawDeflater& deflater, c_DeflateSink& sink,
+                 const std::function<void()>& afterRow)
+{
+    std::vector<unsigned char> row(rows.StreamRowBytes());
+    std::vector<unsigned char> scratch(rows.HasAlpha() ? 2 * rows.StreamRowBytes() : 0);
+    for (std::size_t y = range.first; y < range.end; ++y)
+    {
+        rows.Filter(y, row.data(), scratch.data());
+        range.adler = adler32(range.adler, row.data(), static_cast<uInt>(row.size()));
+        if (!deflater.Deflate(row.data(), row.size(), Z_NO_FLUSH, sink))
+            return false;
+        range.rowsDone.fetch_add(1, std::memory_order_relaxed);
+        if (afterRow)
+            afterRow();
+    }
+    return true;
+}
+
+// The 32 KiB of filtered stream just before row y.
+std::vector<unsigned char> WindowBefore(const c_FilteredRows& rows, std::size_t y)
+{
+    const std::size_t rowBytes = rows.StreamRowBytes();
+    const std::size_t rowsNeeded = (kWindowBytes + rowBytes - 1) / rowBytes;
+    const std::size_t first = y > rowsNeeded ? y - rowsNeeded : 0;
+    std::vector<unsigned char> stream((y - first) * rowBytes);
+    std::vector<unsigned char> scratch(rows.HasAlpha() ? 2 * rowBytes : 0);
+    for (std::size_t row = first; row < y; ++row)
+        rows.Filter(row, stream.data() + (row - first) * rowBytes, scratch.data());
+    if (stream.size() > kWindowBytes)
+        stream.erase(stream.begin(), stream.end() - kWindowBytes);
+    return stream;
+}
+
+class c_SecondHalf
+{
+public:
+    c_SecondHalf(const c_FilteredRows& rows, std::size_t first, std::size_t limit) : m_Rows(rows), m_Output(limit)
+    {
+        m_Range.first = first;
+        m_Range.end = rows.Height();
+    }
+
+    void Run() noexcept
+    {
+        try
+        {
+            c_RawDeflater deflater;
+            const std::vector<unsigned char> window = WindowBefore(m_Rows, m_Range.first);
+            m_Succeeded = deflater.IsReady() && deflater.Prime(window.data(), window.size())
+                && DeflateRows(m_Rows, m_Range, deflater, m_Output, {})
+                && deflater.Deflate(nullptr, 0, Z_FINISH, m_Output);
+        }
+        catch (const std::bad_alloc&)
+        {
+            m_Succeeded = false;
+        }
+    }
+
+    bool Succeeded() const { return m_Succeeded; }
+    const c_RowRange& Range() const { return m_Range; }
+    std::size_t RowsDone() const { return m_Range.rowsDone.load(std::memory_order_relaxed); }
+    std::size_t StreamBytes() const { return (m_Range.end - m_Range.first) * m_Rows.StreamRowBytes(); }
+    const std::vector<unsigned char>& Output() const { return m_Output.Bytes(); }
+
+private:
+    const c_FilteredRows& m_Rows;
+    c_RowRange m_Range;
+    c_BoundedBuffer m_Output;
+    bool m_Succeeded = false;
+};
+
+// Never goes backwards, even if the second half has to be redone.
+class c_Progress
+{
+public:
+    c_Progress(const ProgressCallback& callback, std::size_t total) : m_Callback(callback), m_Total(total) {}
+
+    void Report(std::size_t done)
+    {
+        const int percent = static_cast<int>(std::min(done, m_Total) * 100 / std::max<std::size_t>(m_Total, 1));
+        if (percent > m_Last && m_Callback)
+        {
+            m_Last = percent;
+            m_Callback(percent);
+        }
+    }
+
+private:
+    const ProgressCallback& m_Callback;
+    std::size_t m_Total;
+    int m_Last = -1;
+};
+
+bool WriteHeader(c_SafeFileWriter& writer, c_IdatWriter& chunks, const c_FilteredRows& rows)
+{
+    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char header[13];
+    PutBigEndian32(header, static_cast<std::uint32_t>(rows.Width()));
+    PutBigEndian32(header + 4, static_cast<std::uint32_t>(rows.Height()));
+    header[8] = 8;                             // bits per sample
+    header[9] = rows.HasAlpha() ? 6 : 2;       // RGBA or RGB
+    header[10] = header[11] = header[12] = 0; // deflate, adaptive filters, no interlace
+    return writer.Write(kSignature, sizeof kSignature) && chunks.WriteChunk("IHDR", header, sizeof header);
+}
+
+bool StartThread(std::thread& thread, c_SecondHalf& half)
+{
+    try
+    {
+        thread = std::thread(&c_SecondHalf::Run, &half);
+        return true;
+    }
+    catch (const std::system_error&)
+    {
+        return false;
+    }
+}
+
+bool DeflateImageData(const c_FilteredRows& rows, c_IdatWriter& chunks, const ProgressCallback& callback)
+{
+    const std::size_t height = rows.Height();
+    const std::size_t streamBytes = height * rows.StreamRowBytes();
+    const bool split = height >= 2 && streamBytes >= kSplitThresholdBytes;
+    c_SecondHalf second(rows, split ? height / 2 : height, streamBytes / 32 + (std::size_t(1) << 16));
+    std::thread thread;
+    const bool parallel = split && StartThread(thread, second);
+
+    c_RawDeflater deflater;
+    c_RowRange range;
+    range.end = parallel ? height / 2 : height;
+    c_Progress progress(callback, height);
+    const auto report = [&] { progress.Report(range.rowsDone + second.RowsDone()); };
+    const unsigned char zlibHeader[] = {0x78, 0xda};
+    bool ok = deflater.IsReady() && chunks.Take(zlibHeader, sizeof zlibHeader)
+        && DeflateRows(rows, range, deflater, chunks, report);
+    if (thread.joinable())
+        thread.join();
+    if (!ok)
+        return false;
+
+    uLong adler = range.adler;
+    if (parallel && second.Succeeded())
+    {
+        ok = deflater.Deflate(nullptr, 0, Z_SYNC_FLUSH, chunks)
+            && chunks.Take(second.Output().data(), second.Output().size());
+        adler = adler32_combine(adler, second.Range().adler, static_cast<z_off_t>(second.StreamBytes()));
+    }
+    else
+    {
+        c_RowRange rest;
+        rest.first = range.end;
+        rest.end = height;
+        const auto reportRest = [&] { progress.Report(range.end + rest.rowsDone); };
+        ok = DeflateRows(rows, rest, deflater, chunks, reportRest)
+            && deflater.Deflate(nullptr, 0, Z_FINISH, chunks);
+        adler = adler32_combine(adler, rest.adler, static_cast<z_off_t>((height - rest.first) * rows.StreamRowBytes()));
+    }
+    unsigned char trailer[4];
+    PutBigEndian32(trailer, static_cast<std::uint32_t>(adler));
+    ok = ok && chunks.Take(trailer, sizeof trailer) && chunks.Flush();
+    progress.Report(height);
+    return ok;
+}
+}
+
+bool WritePngStream(const wxImage& image, c_SafeFileWriter& writer, std::string& error,
+                    const ProgressCallback& progress)
+{
+    try
+    {
+        const c_FilteredRows rows(image);
+        c_IdatWriter chunks(writer);
+        if (WriteHeader(writer, chunks, rows) && DeflateImageData(rows, chunks, progress)
+            && chunks.WriteChunk("IEND", nullptr, 0))
+            return true;
+        error = !writer.Error().empty() ? writer.Error() : std::string("compression failed");
+    }
+    catch (const std::bad_alloc&)
+    {
+        error = "out of memory";
+    }
+    return false;
+}
