@@ -1,5 +1,7 @@
 #include "app/ZonePainterFrame.h"
 
+#include "app/LogText.h"
+
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 
@@ -29,24 +31,27 @@ wxBitmap MakeSwatch(const wxColour& colour)
     dc.SelectObject(wxNullBitmap);
     return swatch;
 }
-
-wxString Number(unsigned long long value)
-{
-    return wxString::Format("%llu", value);
 }
+
+// Unbinding a single ID with wxID_ANY as last ID removes a range binding
+// that starts there, whatever its end, so the first call drops the previous
+// build's binding and the rest find nothing left.
+void cZonePainterFrame::UnbindButtons(ButtonHandler handler, std::int32_t baseId, std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const int id = baseId + static_cast<int>(i);
+        Unbind(wxEVT_BUTTON, handler, this, id, wxID_ANY);
+        Log("Unbound event for button ID : " + Decimal(static_cast<unsigned>(id)) + "\n");
+    }
 }
 
 void cZonePainterFrame::BuildPaletteBar(wxToolBar* toolBar, std::int32_t baseId)
 {
     if (m_PaletteBarCount != 0)
     {
-        Log("PaletteBar Already Exists and the button count is : " + Number(m_PaletteBarCount) + "\n");
-        for (std::uint32_t i = 0; i < m_PaletteBarCount; ++i)
-        {
-            const int id = baseId + static_cast<int>(i);
-            Unbind(wxEVT_BUTTON, &cZonePainterFrame::OnPaletteButton, this, id, wxID_ANY);
-            Log("Unbound event for button ID : " + Number(static_cast<unsigned>(id)) + "\n");
-        }
+        Log("PaletteBar Already Exists and the button count is : " + Decimal(m_PaletteBarCount) + "\n");
+        UnbindButtons(&cZonePainterFrame::OnPaletteButton, baseId, m_PaletteBarCount);
     }
     const std::uint32_t buttonCount = std::min(m_Palette.Count(), kMaxPaletteButtons);
     for (std::uint32_t i = 0; i < buttonCount; ++i)
@@ -59,11 +64,11 @@ void cZonePainterFrame::BuildPaletteBar(wxToolBar* toolBar, std::int32_t baseId)
         m_PaletteButton->SetBitmap(MakeSwatch(entry.colour));
         m_PaletteButton->SetToolTip(entry.name);
         toolBar->AddControl(m_PaletteButton, wxEmptyString);
-        Log("PaletteBar Button ADDED ID : " + Number(static_cast<unsigned>(id)) + "\n");
+        Log("PaletteBar Button ADDED ID : " + Decimal(static_cast<unsigned>(id)) + "\n");
     }
     if (m_Palette.Count() > kMaxPaletteButtons)
-        Log("The palette has " + Number(m_Palette.Count()) + " colours; only the first "
-            + Number(kMaxPaletteButtons) + " have a button\n");
+        Log("The palette has " + Decimal(m_Palette.Count()) + " colours; only the first "
+            + Decimal(kMaxPaletteButtons) + " have a button\n");
     if (buttonCount > 0)
         Bind(wxEVT_BUTTON, &cZonePainterFrame::OnPaletteButton, this, baseId,
              baseId + static_cast<int>(buttonCount) - 1);
@@ -73,13 +78,8 @@ void cZonePainterFrame::BuildPaintBar(wxToolBar* toolBar, std::int32_t baseId)
 {
     if (m_PaintBarCount != 0)
     {
-        Log("PaintBar Already Exists and the button count is : " + Number(m_PaintBarCount) + "\n");
-        for (std::uint32_t i = 0; i < m_PaintBarCount; ++i)
-        {
-            const int id = baseId + static_cast<int>(i);
-            Unbind(wxEVT_BUTTON, &cZonePainterFrame::OnPaintButton, this, id, wxID_ANY);
-            Log("Unbound event for button ID : " + Number(static_cast<unsigned>(id)) + "\n");
-        }
+        Log("PaintBar Already Exists and the button count is : " + Decimal(m_PaintBarCount) + "\n");
+        UnbindButtons(&cZonePainterFrame::OnPaintButton, baseId, m_PaintBarCount);
     }
     const auto brushCount = static_cast<std::uint32_t>(m_PaintBrushList.Count());
     for (std::uint32_t i = 0; i < brushCount; ++i)
@@ -94,7 +94,7 @@ void cZonePainterFrame::BuildPaintBar(wxToolBar* toolBar, std::int32_t baseId)
             m_PaintButton->SetBitmap(wxBitmap(icon), wxLEFT);
         }
         toolBar->AddControl(m_PaintButton, wxEmptyString);
-        Log("PaintBar Button ADDED ID : " + Number(static_cast<unsigned>(id)) + "\n");
+        Log("PaintBar Button ADDED ID : " + Decimal(static_cast<unsigned>(id)) + "\n");
     }
     if (brushCount > 0)
         Bind(wxEVT_BUTTON, &cZonePainterFrame::OnPaintButton, this, baseId,
@@ -128,7 +128,7 @@ void cZonePainterFrame::OnPaletteButton(wxCommandEvent& event)
     const auto index = static_cast<std::uint32_t>(event.GetId() - m_PaletteBarBaseID);
     c_PaletteEntry entry;
     const bool found = m_Palette.GetEntry(index, entry);
-    Log("Selected Event ID : " + Number(index) + "\n");
+    Log("Selected Event ID : " + Decimal(index) + "\n");
     cBiomeImageFrame* imageFrame = GetActiveImageFrame();
     if (imageFrame == nullptr)
     {

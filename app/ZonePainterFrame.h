@@ -46,6 +46,8 @@ private:
     void BuildPaletteBar(wxToolBar* toolBar, std::int32_t baseId);
     void BuildPaintBar(wxToolBar* toolBar, std::int32_t baseId);
     void RecreateToolBar();
+    using ButtonHandler = void (cZonePainterFrame::*)(wxCommandEvent&);
+    void UnbindButtons(ButtonHandler handler, std::int32_t baseId, std::uint32_t count);
     void OnPaletteButton(wxCommandEvent& event);
     void OnPaintButton(wxCommandEvent& event);
 

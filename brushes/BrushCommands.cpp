@@ -1,5 +1,7 @@
 #include "app/ZonePainterFrame.h"
 
+#include "app/LogText.h"
+
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 
@@ -19,16 +21,6 @@ std::optional<wxString> AskForPath(wxWindow* parent, const char* message, const 
         return std::nullopt;
     return dialog.GetPath();
 }
-
-std::string NativePath(const wxString& path)
-{
-    return std::string(path.fn_str());
-}
-
-wxString Number(unsigned long long value)
-{
-    return wxString::Format("%llu", value);
-}
 }
 
 void cZonePainterFrame::OnLoadPaintBrush(wxCommandEvent&)
@@ -44,7 +36,7 @@ void cZonePainterFrame::OnLoadPaintBrush(wxCommandEvent&)
     if (!m_PaintBrushList.LoadTextBrush(NativePath(path)))
         return;
     m_PaintBarCount = static_cast<std::uint32_t>(m_PaintBrushList.Count());
-    Log("Current Paint Tools Count : " + Number(m_PaintBarCount) + "\n");
+    Log("Current Paint Tools Count : " + Decimal(m_PaintBarCount) + "\n");
     m_PaintBrush = m_PaintBrushList.GetBrush(0);
     if (cBiomeImageFrame* imageFrame = GetActiveImageFrame())
         imageFrame->GetCanvas()->SetPaintBrush(m_PaintBrush);
@@ -89,7 +81,7 @@ void cZonePainterFrame::OnLoadPaintBar(wxCommandEvent&)
     }
     m_PaintBrushList = std::move(loaded);
     m_PaintBarCount = static_cast<std::uint32_t>(m_PaintBrushList.Count());
-    Log("Current Paint Tools Count : " + Number(m_PaintBarCount) + "\n");
+    Log("Current Paint Tools Count : " + Decimal(m_PaintBarCount) + "\n");
     RecreateToolBar();
 }
 

@@ -1,5 +1,7 @@
 #include "app/ZonePainterFrame.h"
 
+#include "app/LogText.h"
+
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 #include "image/LongWork.h"
@@ -16,16 +18,6 @@ const char* const kPngWildcard = "PNG File (*.png)|*.png";
 // wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER read as message box flags: the
 // information icon with OK and Help buttons.
 const long kWrongSizeMessageStyle = 0x20001840;
-
-wxString Number(unsigned long long value)
-{
-    return wxString::Format("%llu", value);
-}
-
-std::string NativePath(const wxString& path)
-{
-    return std::string(path.fn_str());
-}
 }
 
 void cZonePainterFrame::OpenImageFrame(cBiomeImageFrame* frame)
@@ -54,7 +46,7 @@ void cZonePainterFrame::OnNewBiome(wxCommandEvent&)
         return;
     }
     m_MapSize = static_cast<std::uint32_t>(result) << 10;
-    Log("Selected making a " + Number(m_MapSize) + " * " + Number(m_MapSize) + " map\n");
+    Log("Selected making a " + Decimal(m_MapSize) + " * " + Decimal(m_MapSize) + " map\n");
     OpenImageFrame(new cBiomeImageFrame(this, "Biome Image", static_cast<int>(m_MapSize)));
 }
 
@@ -81,12 +73,12 @@ void cZonePainterFrame::OnLoadPNG(wxCommandEvent&)
     }
     else if (width == 0 || height == 0)
         width = height = 0;
-    Log("X Size : " + Number(width) + " \t Y Size : " + Number(height) + "\n");
+    Log("X Size : " + Decimal(width) + " \t Y Size : " + Decimal(height) + "\n");
 
     if (!IsStandardMapSize(width, height))
     {
         const wxString message = "Image size is does not match standard map sizes of 4K, 6K, 8K, 10K, 12K, 14K or 16K!!!\n"
-                                 " Image size is X : " + Number(width) + "   Y : " + Number(height) + "\n";
+                                 " Image size is X : " + Decimal(width) + "   Y : " + Decimal(height) + "\n";
         wxMessageBox(message, "ERROR MESSAGE", kWrongSizeMessageStyle, this, 60, 60);
         Log("Wrong Image Size : WILL NOT LOAD\n");
         return;

@@ -4,6 +4,17 @@
 
 #include <wx/testing.h>
 
+// Selects a size button the way a click does.
+inline void ChooseMapSize(c_MapSizeDialog* dialog, int id)
+{
+    auto* radio = wxDynamicCast(dialog->FindWindow(id), wxRadioButton);
+    radio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, id);
+    click.SetEventObject(radio);
+    click.SetInt(1);
+    radio->ProcessWindowEvent(click);
+}
+
 // Answers the map size dialog: picks the radio button for units (4 to 16)
 // the way a click does, then OK; 0 answers CANCEL.
 template <>
@@ -17,13 +28,7 @@ protected:
     {
         if (m_Units == 0)
             return 0;
-        const int id = ID_MAP_SIZE_4K + (m_Units - 4) / 2;
-        auto* radio = wxDynamicCast(dialog->FindWindow(id), wxRadioButton);
-        radio->SetValue(true);
-        wxCommandEvent click(wxEVT_RADIOBUTTON, id);
-        click.SetEventObject(radio);
-        click.SetInt(1);
-        radio->ProcessWindowEvent(click);
+        ChooseMapSize(dialog, ID_MAP_SIZE_4K + (m_Units - 4) / 2);
         return dialog->GetSelectedSize();
     }
 

@@ -365,16 +365,6 @@ protected:
         return result;
     }
 
-    static void Choose(c_MapSizeDialog* dialog, int id)
-    {
-        auto* radio = wxDynamicCast(dialog->FindWindow(id), wxRadioButton);
-        radio->SetValue(true);
-        wxCommandEvent event(wxEVT_RADIOBUTTON, id);
-        event.SetEventObject(radio);
-        event.SetInt(1);
-        radio->ProcessWindowEvent(event);
-    }
-
     static void Press(c_MapSizeDialog* dialog, int id)
     {
         ClickButton(dialog->FindWindow(id));
@@ -385,18 +375,18 @@ TEST_F(MapSizeDialogTest, ReturnsTheChosenSizeOrZero)
 {
     EXPECT_EQ(RunWith([](c_MapSizeDialog* d) { Press(d, ID_MAP_SIZE_OK); }), 4);
     EXPECT_EQ(RunWith([](c_MapSizeDialog* d) {
-                  Choose(d, ID_MAP_SIZE_12K);
-                  Choose(d, ID_MAP_SIZE_6K);
+                  ChooseMapSize(d, ID_MAP_SIZE_12K);
+                  ChooseMapSize(d, ID_MAP_SIZE_6K);
                   Press(d, ID_MAP_SIZE_OK);
               }),
               6);
     EXPECT_EQ(RunWith([](c_MapSizeDialog* d) {
-                  Choose(d, ID_MAP_SIZE_16K);
+                  ChooseMapSize(d, ID_MAP_SIZE_16K);
                   Press(d, ID_MAP_SIZE_CANCEL);
               }),
               0);
     EXPECT_EQ(RunWith([](c_MapSizeDialog* d) {
-                  Choose(d, ID_MAP_SIZE_16K);
+                  ChooseMapSize(d, ID_MAP_SIZE_16K);
                   d->Close();
               }),
               0);
