@@ -1,7 +1,7 @@
 #include "brushes/BrushImageFile.h"
 
 #include "brushes/InputFile.h"
-#include "palette/NarrowText.h"
+#include "common/NarrowText.h"
 #include "common/SafeFileWriter.h"
 
 #include <wx/filename.h>

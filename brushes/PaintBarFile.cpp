@@ -1,7 +1,7 @@
 #include "brushes/PaintBrushList.h"
 
 #include "brushes/InputFile.h"
-#include "palette/NarrowText.h"
+#include "common/NarrowText.h"
 #include "common/SafeFileWriter.h"
 #include "common/TextLines.h"
 

@@ -1,6 +1,6 @@
 #include "brushes/TextBrushKeys.h"
 
-#include "palette/NarrowText.h"
+#include "common/NarrowText.h"
 #include "common/DecimalNumber.h"
 
 #include <cstdint>

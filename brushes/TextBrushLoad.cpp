@@ -3,7 +3,7 @@
 #include "brushes/BrushImageFile.h"
 #include "brushes/BrushLog.h"
 #include "brushes/InputFile.h"
-#include "palette/NarrowText.h"
+#include "common/NarrowText.h"
 #include "brushes/PointsFile.h"
 #include "brushes/TextBrushKeys.h"
 #include "common/TextLines.h"

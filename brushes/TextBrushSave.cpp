@@ -3,7 +3,7 @@
 #include "brushes/BrushImageFile.h"
 #include "brushes/BrushLog.h"
 #include "brushes/DataFileGuard.h"
-#include "palette/NarrowText.h"
+#include "common/NarrowText.h"
 #include "brushes/PointsFile.h"
 #include "common/SafeFileWriter.h"
 

@@ -5,7 +5,7 @@
 #include "common/DecimalNumber.h"
 #include "common/SafeFileWriter.h"
 #include "common/TextLines.h"
-#include "palette/NarrowText.h"
+#include "common/NarrowText.h"
 #include "palette/PaletteLog.h"
 
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "palette/PaletteLog.h"
 
-#include "palette/NarrowText.h"
+#include "common/NarrowText.h"
 
 c_PaletteLog::c_PaletteLog()
     : m_File("palette.log", std::ios::out | std::ios::trunc)

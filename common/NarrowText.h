@@ -4,8 +4,8 @@
 
 #include <string>
 
-// Conversions between wxString and the narrow text of the palette file and
-// its log, which is in the current locale's encoding.
+// Conversions between wxString and the narrow text of the program's own text
+// files and logs, which is in the current locale's encoding.
 
 // Decodes one line of text. Only the bytes before a NUL count. Bytes the
 // locale cannot decode are tried as UTF-8 (what EncodeNarrowText writes for

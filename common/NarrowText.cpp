@@ -1,4 +1,4 @@
-#include "palette/NarrowText.h"
+#include "common/NarrowText.h"
 
 wxString DecodeNarrowText(const std::string& bytes)
 {
