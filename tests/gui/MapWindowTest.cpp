@@ -185,7 +185,8 @@ TEST_F(FrameTest, WheelTurnsTheBrush)
     wheel.m_wheelDelta = 120;
     wheel.m_linesPerAction = 3;
     wheel.SetEventObject(canvas);
-    canvas->ProcessWindowEvent(wheel);
+    // The handler passes the event on, so the wheel still scrolls the view.
+    EXPECT_FALSE(canvas->ProcessWindowEvent(wheel));
     const c_PaintBrush& turned = canvas->GetBrushTip().Brush();
     EXPECT_GT(turned.image.GetWidth(), 64);
     EXPECT_EQ(turned.hotspotX, static_cast<std::uint32_t>(turned.image.GetWidth() / 2));
