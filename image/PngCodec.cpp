@@ -1,6 +1,7 @@
 #include "image/PngCodec.h"
 
 #include "common/SafeFileWriter.h"
+#include "image/BufferPages.h"
 #include "image/PngEncoder.h"
 
 #include <png.h>
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -214,18 +214,6 @@ private:
     png_structp m_Png = nullptr;
     png_infop m_Info = nullptr;
 };
-
-// A 16K map is 200000 pages of 4 KiB, and faulting each one in costs a
-// good part of a decode; huge pages cut that 512-fold where the system
-// offers them.
-void AskForHugePages(void* buffer, std::size_t bytes)
-{
-    const std::uintptr_t hugePage = std::uintptr_t(2) << 20;
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(buffer) + hugePage - 1) & ~(hugePage - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(buffer) + bytes) & ~(hugePage - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 struct c_FileCloser
 {
