@@ -22,7 +22,7 @@ constexpr std::size_t kIdatBytes = std::size_t(1) << 20;
 constexpr std::size_t kOutputBlockBytes = std::size_t(1) << 18;
 // Below this a second thread costs more than it saves.
 constexpr std::size_t kSplitThresholdBytes = std::size_t(1) << 18;
-constexpr unsigned char kUpFilter = 2;
+constexpr unsigned char kNoFilter = 0;
 
 void PutBigEndian32(unsigned char* out, std::uint32_t value)
 {
@@ -32,13 +32,14 @@ void PutBigEndian32(unsigned char* out, std::uint32_t value)
     out[3] = static_cast<unsigned char>(value);
 }
 
-// The image data as PNG rows: a filter byte, then the row minus the row
-// above. Maps are large regions of one colour, so this "Up" filter turns most
-// of them into runs of zeros, and it costs far less than trying every filter.
-class c_FilteredRows
+// The image data as PNG rows: a filter byte, then the pixels. No filter is
+// used: maps are large regions of one colour, which deflate matches three
+// bytes back at full length, and measured on such maps "none" deflates
+// nearly twice as fast as "up" and a little smaller.
+class c_StreamRows
 {
 public:
-    explicit c_FilteredRows(const wxImage& image)
+    explicit c_StreamRows(const wxImage& image)
         : m_Rgb(image.GetData()), m_Alpha(image.HasAlpha() ? image.GetAlpha() : nullptr),
           m_Width(image.GetWidth()), m_Height(image.GetHeight()), m_Channels(m_Alpha != nullptr ? 4 : 3)
     {
@@ -47,27 +48,13 @@ public:
     std::size_t Width() const { return m_Width; }
     std::size_t Height() const { return m_Height; }
     bool HasAlpha() const { return m_Alpha != nullptr; }
-    std::size_t StreamRowBytes() const { return m_Width * m_Channels + 1; }
+    std::size_t PixelBytes() const { return m_Width * m_Channels; }
+    std::size_t StreamRowBytes() const { return PixelBytes() + 1; }
 
-    // Needs two scratch rows of StreamRowBytes for images with alpha.
-    void Filter(std::size_t y, unsigned char* out, unsigned char* scratch) const
-    {
-        const std::size_t rowBytes = m_Width * m_Channels;
-        const unsigned char* current = PixelRow(y, scratch);
-        out[0] = kUpFilter;
-        if (y == 0)
-        {
-            std::memcpy(out + 1, current, rowBytes);
-            return;
-        }
-        const unsigned char* above = PixelRow(y - 1, scratch + StreamRowBytes());
-        for (std::size_t i = 0; i < rowBytes; ++i)
-            out[1 + i] = static_cast<unsigned char>(current[i] - above[i]);
-    }
-
-private:
-    // wxImage keeps alpha apart; PNG wants it beside each pixel.
-    const unsigned char* PixelRow(std::size_t y, unsigned char* scratch) const
+    // Row y's pixels as the stream holds them. RGB rows are the image's own;
+    // wxImage keeps alpha apart, so RGBA rows are put together in scratch
+    // (PixelBytes long).
+    const unsigned char* Pixels(std::size_t y, unsigned char* scratch) const
     {
         const unsigned char* rgb = m_Rgb + y * m_Width * 3;
         if (m_Alpha == nullptr)
@@ -81,6 +68,7 @@ private:
         return scratch;
     }
 
+private:
     const unsigned char* m_Rgb;
     const unsigned char* m_Alpha;
     std::size_t m_Width;
@@ -225,16 +213,18 @@ struct c_RowRange
     std::atomic<std::size_t> rowsDone{0};
 };
 
-bool DeflateRows(const c_FilteredRows& rows, c_RowRange& range, c_RawDeflater& deflater, c_DeflateSink& sink,
+bool DeflateRows(const c_StreamRows& rows, c_RowRange& range, c_RawDeflater& deflater, c_DeflateSink& sink,
                  const std::function<void()>& afterRow)
 {
-    std::vector<unsigned char> row(rows.StreamRowBytes());
-    std::vector<unsigned char> scratch(rows.HasAlpha() ? 2 * rows.StreamRowBytes() : 0);
+    std::vector<unsigned char> scratch(rows.HasAlpha() ? rows.PixelBytes() : 0);
+    const unsigned char filter = kNoFilter;
     for (std::size_t y = range.first; y < range.end; ++y)
     {
-        rows.Filter(y, row.data(), scratch.data());
-        range.adler = adler32(range.adler, row.data(), static_cast<uInt>(row.size()));
-        if (!deflater.Deflate(row.data(), row.size(), Z_NO_FLUSH, sink))
+        const unsigned char* pixels = rows.Pixels(y, scratch.data());
+        range.adler = adler32(range.adler, &filter, 1);
+        range.adler = adler32(range.adler, pixels, static_cast<uInt>(rows.PixelBytes()));
+        if (!deflater.Deflate(&filter, 1, Z_NO_FLUSH, sink)
+            || !deflater.Deflate(pixels, rows.PixelBytes(), Z_NO_FLUSH, sink))
             return false;
         range.rowsDone.fetch_add(1, std::memory_order_relaxed);
         if (afterRow)
@@ -243,16 +233,20 @@ bool DeflateRows(const c_FilteredRows& rows, c_RowRange& range, c_RawDeflater& d
     return true;
 }
 
-// The 32 KiB of filtered stream just before row y.
-std::vector<unsigned char> WindowBefore(const c_FilteredRows& rows, std::size_t y)
+// The 32 KiB of stream just before row y.
+std::vector<unsigned char> WindowBefore(const c_StreamRows& rows, std::size_t y)
 {
     const std::size_t rowBytes = rows.StreamRowBytes();
     const std::size_t rowsNeeded = (kWindowBytes + rowBytes - 1) / rowBytes;
     const std::size_t first = y > rowsNeeded ? y - rowsNeeded : 0;
     std::vector<unsigned char> stream((y - first) * rowBytes);
-    std::vector<unsigned char> scratch(rows.HasAlpha() ? 2 * rowBytes : 0);
+    std::vector<unsigned char> scratch(rows.HasAlpha() ? rows.PixelBytes() : 0);
     for (std::size_t row = first; row < y; ++row)
-        rows.Filter(row, stream.data() + (row - first) * rowBytes, scratch.data());
+    {
+        unsigned char* out = stream.data() + (row - first) * rowBytes;
+        out[0] = kNoFilter;
+        std::memcpy(out + 1, rows.Pixels(row, scratch.data()), rows.PixelBytes());
+    }
     if (stream.size() > kWindowBytes)
         stream.erase(stream.begin(), stream.end() - kWindowBytes);
     return stream;
@@ -261,7 +255,7 @@ std::vector<unsigned char> WindowBefore(const c_FilteredRows& rows, std::size_t 
 class c_SecondHalf
 {
 public:
-    c_SecondHalf(const c_FilteredRows& rows, std::size_t first, std::size_t limit) : m_Rows(rows), m_Output(limit)
+    c_SecondHalf(const c_StreamRows& rows, std::size_t first, std::size_t limit) : m_Rows(rows), m_Output(limit)
     {
         m_Range.first = first;
         m_Range.end = rows.Height();
@@ -290,7 +284,7 @@ public:
     const std::vector<unsigned char>& Output() const { return m_Output.Bytes(); }
 
 private:
-    const c_FilteredRows& m_Rows;
+    const c_StreamRows& m_Rows;
     c_RowRange m_Range;
     c_BoundedBuffer m_Output;
     bool m_Succeeded = false;
@@ -318,7 +312,7 @@ private:
     int m_Last = -1;
 };
 
-bool WriteHeader(c_SafeFileWriter& writer, c_IdatWriter& chunks, const c_FilteredRows& rows)
+bool WriteHeader(c_SafeFileWriter& writer, c_IdatWriter& chunks, const c_StreamRows& rows)
 {
     static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     unsigned char header[13];
@@ -326,7 +320,7 @@ bool WriteHeader(c_SafeFileWriter& writer, c_IdatWriter& chunks, const c_Filtere
     PutBigEndian32(header + 4, static_cast<std::uint32_t>(rows.Height()));
     header[8] = 8;                             // bits per sample
     header[9] = rows.HasAlpha() ? 6 : 2;       // RGBA or RGB
-    header[10] = header[11] = header[12] = 0; // deflate, adaptive filters, no interlace
+    header[10] = header[11] = header[12] = 0; // deflate, standard filters, no interlace
     return writer.Write(kSignature, sizeof kSignature) && chunks.WriteChunk("IHDR", header, sizeof header);
 }
 
@@ -343,7 +337,7 @@ bool StartThread(std::thread& thread, c_SecondHalf& half)
     }
 }
 
-bool DeflateImageData(const c_FilteredRows& rows, c_IdatWriter& chunks, const ProgressCallback& callback)
+bool DeflateImageData(const c_StreamRows& rows, c_IdatWriter& chunks, const ProgressCallback& callback)
 {
     const std::size_t height = rows.Height();
     const std::size_t streamBytes = height * rows.StreamRowBytes();
@@ -395,7 +389,7 @@ bool WritePngStream(const wxImage& image, c_SafeFileWriter& writer, std::string&
 {
     try
     {
-        const c_FilteredRows rows(image);
+        const c_StreamRows rows(image);
         c_IdatWriter chunks(writer);
         if (WriteHeader(writer, chunks, rows) && DeflateImageData(rows, chunks, progress)
             && chunks.WriteChunk("IEND", nullptr, 0))
