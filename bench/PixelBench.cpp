@@ -4,6 +4,7 @@
 // --zp_png_16k, which also measures the peak memory of a whole map session.
 
 #include "image/BrushTip.h"
+#include "image/BufferPages.h"
 #include "image/PixelOps.h"
 #include "image/PngCodec.h"
 #include "image/ViewRenderer.h"
@@ -67,6 +68,15 @@ std::size_t MapBytes(int side)
     return std::size_t(side) * side * 3;
 }
 
+// A working copy laid out in memory as an opened map is.
+wxImage WorkingCopy(int side)
+{
+    wxImage work(side, side, false);
+    AskForHugePages(work.GetData(), MapBytes(side));
+    std::memcpy(work.GetData(), TestMap(side).GetData(), MapBytes(side));
+    return work;
+}
+
 std::string TempPngPath(int side)
 {
     return "/tmp/zp_bench_" + std::to_string(getpid()) + "_" + std::to_string(side) + ".png";
@@ -103,7 +113,7 @@ void BM_FillBlackPixels(benchmark::State& state)
 {
     const int side = static_cast<int>(state.range(0));
     const wxImage& map = TestMap(side);
-    wxImage work = map.Copy();
+    wxImage work = WorkingCopy(side);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -120,7 +130,7 @@ void BM_StampAndRenderView(benchmark::State& state)
 {
     const int side = static_cast<int>(state.range(0));
     const int zoom = static_cast<int>(state.range(1));
-    wxImage work = TestMap(side).Copy();
+    wxImage work = WorkingCopy(side);
     const c_BrushTip tip = RedBuiltInTip();
     const int firstColumn = side / 2;
     const int firstRow = side / 2;
