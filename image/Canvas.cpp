@@ -1,5 +1,6 @@
 #include "image/Canvas.h"
 
+#include "image/BlackMap.h"
 #include "image/ViewRenderer.h"
 
 #include <wx/dcclient.h>
@@ -21,17 +22,8 @@ wxEND_EVENT_TABLE()
 
 c_Canvas::c_Canvas(wxWindow* parent, int side)
     : wxHVScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel"),
-      m_Image(std::make_unique<wxImage>())
+      m_Image(std::make_unique<wxImage>(CreateBlackMap(side)))
 {
-    // Too little memory leaves an empty map rather than ending the program.
-    try
-    {
-        m_Image->Create(side, side, true);
-    }
-    catch (const std::bad_alloc&)
-    {
-        *m_Image = wxImage();
-    }
     Init();
 }
 
