@@ -18,7 +18,7 @@ void cZonePainterFrame::OnFloodFill(wxCommandEvent&)
     const wxColour colour = canvas->GetPaintColour();
     {
         c_LongWork work(this, "Flood Fill", image.GetWidth());
-        FillBlackPixels(image, colour.Red(), colour.Green(), colour.Blue());
+        FillBlackPixels(image, colour.Red(), colour.Green(), colour.Blue(), work.Progress());
     }
     // Show the filled map at once rather than at the next unrelated repaint.
     canvas->Refresh();

@@ -1,6 +1,7 @@
 #include "image/PixelOps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -83,6 +84,39 @@ void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigne
 
 // Below this a second thread costs more than it saves.
 constexpr std::size_t kSplitThresholdPixels = std::size_t(1) << 22;
+// The calling thread fills piece by piece so that it can report progress
+// between pieces; a 16K map makes about 90 pieces per thread, each well
+// under a millisecond. The size keeps the 16-pixel blocks aligned.
+constexpr std::size_t kProgressPieceBytes = (std::size_t(1) << 20) * kChannels;
+
+// Fills [begin, end) piece by piece, adding each finished piece's size to
+// done and then calling afterPiece.
+void FillInPieces(unsigned char* begin, unsigned char* end, const unsigned char* colour,
+                  std::atomic<std::size_t>& done, const std::function<void()>& afterPiece)
+{
+    while (begin < end)
+    {
+        unsigned char* pieceEnd = begin + std::min<std::size_t>(kProgressPieceBytes, end - begin);
+        FillBlackPixelRange(begin, pieceEnd, colour);
+        done.fetch_add(pieceEnd - begin, std::memory_order_relaxed);
+        begin = pieceEnd;
+        afterPiece();
+    }
+}
+
+// False when the system has no thread to spare; the caller then works alone.
+bool StartThread(std::thread& thread, const std::function<void()>& work)
+{
+    try
+    {
+        thread = std::thread(work);
+        return true;
+    }
+    catch (const std::system_error&)
+    {
+        return false;
+    }
+}
 }
 
 c_PixelRect StampBrush(wxImage& document, const wxImage& brush, int left, int top)
@@ -120,7 +154,8 @@ c_PixelRect StampBrush(wxImage& document, const wxImage& brush, int left, int to
             static_cast<int>(endY - firstY)};
 }
 
-void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                     const ProgressCallback& progress)
 {
     const unsigned char colour[kChannels] = {red, green, blue};
     if (!image.IsOk() || IsBlack(colour))
@@ -128,24 +163,20 @@ void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::
     const std::size_t pixels = std::size_t(image.GetWidth()) * std::size_t(image.GetHeight());
     unsigned char* begin = image.GetData();
     unsigned char* end = begin + pixels * kChannels;
-    if (pixels < kSplitThresholdPixels)
-    {
-        FillBlackPixelRange(begin, end, colour);
-        return;
-    }
-    unsigned char* middle = begin + (pixels / 2) * kChannels;
+    // The helper's half counts too: the calling thread reports how far both
+    // have come.
+    std::atomic<std::size_t> done{0};
+    c_PercentProgress percent(progress, end - begin);
+    const std::function<void()> report = [&] { percent.Report(done.load(std::memory_order_relaxed)); };
+    const std::function<void()> silent = [] {};
+    unsigned char* middle = pixels < kSplitThresholdPixels ? end : begin + (pixels / 2) * kChannels;
     std::thread helper;
-    try
-    {
-        helper = std::thread(FillBlackPixelRange, middle, end, colour);
-    }
-    catch (const std::system_error&)
-    {
-        FillBlackPixelRange(begin, end, colour);
-        return;
-    }
-    FillBlackPixelRange(begin, middle, colour);
-    helper.join();
+    if (middle != end && !StartThread(helper, [=, &done, &silent] { FillInPieces(middle, end, colour, done, silent); }))
+        middle = end;
+    FillInPieces(begin, middle, colour, done, report);
+    if (helper.joinable())
+        helper.join();
+    percent.Report(end - begin);
 }
 
 wxImage ColourBrushShape(const wxImage& shape, const wxColour& colour)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/PixelRect.h"
+#include "image/Progress.h"
 
 #include <wx/colour.h>
 #include <wx/image.h>
@@ -14,7 +15,9 @@
 c_PixelRect StampBrush(wxImage& document, const wxImage& brush, int left, int top);
 
 // Gives every black pixel of the image the colour; alpha is left alone.
-void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+// Progress, when given, is reported from the calling thread only.
+void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                     const ProgressCallback& progress = {});
 
 // Every non-black pixel of the shape in the colour, the rest black.
 wxImage ColourBrushShape(const wxImage& shape, const wxColour& colour);

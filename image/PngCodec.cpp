@@ -49,27 +49,6 @@ struct c_PngErrorSink
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-// Calls back only when the whole percentage changes, so a 16K map costs
-// 100 calls rather than one per row.
-struct c_ProgressSteps
-{
-    const ProgressCallback* callback = nullptr;
-    std::uint64_t total = 1;
-    std::uint64_t done = 0;
-    int lastPercent = -1;
-
-    void Advance()
-    {
-        ++done;
-        const int percent = static_cast<int>(done * 100 / total);
-        if (percent != lastPercent && callback != nullptr && *callback)
-        {
-            lastPercent = percent;
-            (*callback)(percent);
-        }
-    }
-};
-
 // ---- reading -------------------------------------------------------------
 
 struct c_PngLayout
@@ -160,11 +139,12 @@ void JoinRgba(const unsigned char* rgb, const unsigned char* alpha, unsigned cha
     }
 }
 
-bool ReadRows(png_structp png, const c_PngLayout* layout, const c_DecodeTarget* target, c_ProgressSteps* progress)
+bool ReadRows(png_structp png, const c_PngLayout* layout, const c_DecodeTarget* target, c_PercentProgress* progress)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     const std::size_t width = layout->width;
+    std::uint64_t rowsRead = 0;
     for (int pass = 0; pass < layout->passes; ++pass)
     {
         for (png_uint_32 y = 0; y < layout->height; ++y)
@@ -183,7 +163,7 @@ bool ReadRows(png_structp png, const c_PngLayout* layout, const c_DecodeTarget* 
                 png_read_row(png, target->rgbaRow, nullptr);
                 SplitRgba(target->rgbaRow, rgbRow, alphaRow, layout->width);
             }
-            progress->Advance();
+            progress->Report(++rowsRead);
         }
     }
     png_read_end(png, nullptr);
@@ -256,9 +236,7 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const ProgressCallback& pro
         target.alpha = image.GetAlpha();
         target.rgbaRow = rgbaRow.data();
     }
-    c_ProgressSteps steps;
-    steps.callback = &progress;
-    steps.total = std::uint64_t(layout.height) * layout.passes;
+    c_PercentProgress steps(progress, std::uint64_t(layout.height) * layout.passes);
     return ReadRows(session.Png(), &layout, &target, &steps);
 }
 

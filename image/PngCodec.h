@@ -1,13 +1,11 @@
 #pragma once
 
+#include "image/Progress.h"
+
 #include <wx/image.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
-
-// Reports how far a long operation has come, 0 to 100.
-using ProgressCallback = std::function<void(int percent)>;
 
 // Reads only the PNG header. False when the file is not a PNG.
 bool ReadPngSize(const std::string& path, std::uint32_t& width, std::uint32_t& height);

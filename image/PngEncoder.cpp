@@ -290,28 +290,6 @@ private:
     bool m_Succeeded = false;
 };
 
-// Never goes backwards, even if the second half has to be redone.
-class c_Progress
-{
-public:
-    c_Progress(const ProgressCallback& callback, std::size_t total) : m_Callback(callback), m_Total(total) {}
-
-    void Report(std::size_t done)
-    {
-        const int percent = static_cast<int>(std::min(done, m_Total) * 100 / std::max<std::size_t>(m_Total, 1));
-        if (percent > m_Last && m_Callback)
-        {
-            m_Last = percent;
-            m_Callback(percent);
-        }
-    }
-
-private:
-    const ProgressCallback& m_Callback;
-    std::size_t m_Total;
-    int m_Last = -1;
-};
-
 bool WriteHeader(c_SafeFileWriter& writer, c_IdatWriter& chunks, const c_StreamRows& rows)
 {
     static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -349,7 +327,8 @@ bool DeflateImageData(const c_StreamRows& rows, c_IdatWriter& chunks, const Prog
     c_RawDeflater deflater;
     c_RowRange range;
     range.end = parallel ? height / 2 : height;
-    c_Progress progress(callback, height);
+    // Never goes backwards, even if the second half has to be redone.
+    c_PercentProgress progress(callback, height);
     const auto report = [&] { progress.Report(range.rowsDone + second.RowsDone()); };
     const unsigned char zlibHeader[] = {0x78, 0xda};
     bool ok = deflater.IsReady() && chunks.Take(zlibHeader, sizeof zlibHeader)

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -120,6 +123,9 @@ TEST(PixelOps, FillGivesExactlyTheBlackPixelsTheColour)
         const wxImage original = MakeSpeckledImage(c.width, c.height, 7, c.alpha);
         wxImage filled = original.Copy();
         FillBlackPixels(filled, 10, 200, 30);
+        // Reporting progress splits the work differently.
+        wxImage filledWithProgress = original.Copy();
+        FillBlackPixels(filledWithProgress, 10, 200, 30, [](int) {});
 
         wxImage expected = original.Copy();
         unsigned char* pixel = expected.GetData();
@@ -127,6 +133,34 @@ TEST(PixelOps, FillGivesExactlyTheBlackPixelsTheColour)
             if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0)
                 pixel[0] = 10, pixel[1] = 200, pixel[2] = 30;
         EXPECT_TRUE(SamePixels(filled, expected));
+        EXPECT_TRUE(SamePixels(filledWithProgress, expected));
+    }
+}
+
+// The callback may drive a window, so it must run on the calling thread,
+// and a map split between two threads must still report as it goes.
+TEST(PixelOps, FillReportsRisingProgressFromTheCallingThread)
+{
+    for (const int side : {3, 2048, 3000})
+    {
+        SCOPED_TRACE(side);
+        wxImage image = MakeSpeckledImage(side, side, 5);
+        std::vector<int> percents;
+        bool onOtherThread = false;
+        const std::thread::id caller = std::this_thread::get_id();
+        FillBlackPixels(image, 1, 2, 3, [&](int percent) {
+            percents.push_back(percent);
+            onOtherThread = onOtherThread || std::this_thread::get_id() != caller;
+        });
+        EXPECT_FALSE(onOtherThread);
+        ASSERT_FALSE(percents.empty());
+        EXPECT_EQ(percents.back(), 100);
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+        EXPECT_EQ(std::adjacent_find(percents.begin(), percents.end()), percents.end()) << "repeated percentage";
+        if (side > 2000)
+        {
+            EXPECT_GE(percents.size(), 2u) << "only the end was reported";
+        }
     }
 }
 
