@@ -5,17 +5,31 @@
 #include "common/SafeFileWriter.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/wfstream.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 bool LoadBrushImage(const wxString& path, wxImage& image)
 {
-    if (IsSpecialFile(EncodeNarrowText(path)))
+    // Opened by its bytes: the name may hold bytes that wxWidgets' own file
+    // name conversion would turn into another name.
+    const std::string fileName = EncodeFileName(path);
+    if (fileName.empty() || IsSpecialFile(fileName))
         return false;
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (file == nullptr)
+    {
+        // What wxWidgets says when it opens the file by name.
+        wxLogError("Can't load image from file '%s': file does not exist.", path);
+        return false;
+    }
+    wxFFileInputStream stream(file); // closes the file
     wxImage picture;
-    if (!picture.LoadFile(path, wxBITMAP_TYPE_PNG))
+    if (!picture.LoadFile(stream, wxBITMAP_TYPE_PNG))
         return false;
     image = picture.ConvertToMono(255, 255, 255);
     // ConvertToMono carries alpha and a mask colour over; the brush relies

@@ -34,7 +34,7 @@ bool c_PaintBrushList::SavePaintBar(const std::string& path, std::string& error)
         return false;
     }
     for (const c_PaintBrush& brush : brushes)
-        file.Write(EncodeNarrowText(brush.brushFileName) + "\n");
+        file.Write(EncodeFileName(brush.brushFileName) + "\n");
     file.Write("\n");
     if (!file.Commit())
     {

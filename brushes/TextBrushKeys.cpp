@@ -11,6 +11,7 @@ struct c_TextKey
 {
     const char* key;
     wxString c_PaintBrush::*field;
+    wxString (*decode)(const std::string& bytes);
 };
 
 struct c_SizeKey
@@ -20,9 +21,9 @@ struct c_SizeKey
 };
 
 const c_TextKey TEXT_KEYS[] = {
-    {"[DESCRIPTION]", &c_PaintBrush::description},
-    {"[DATA_FILENAME]", &c_PaintBrush::dataFileName},
-    {"[RESERVED]", &c_PaintBrush::reserved},
+    {"[DESCRIPTION]", &c_PaintBrush::description, DecodeNarrowText},
+    {"[DATA_FILENAME]", &c_PaintBrush::dataFileName, DecodeFileName},
+    {"[RESERVED]", &c_PaintBrush::reserved, DecodeNarrowText},
 };
 
 const c_SizeKey SIZE_KEYS[] = {
@@ -41,7 +42,7 @@ e_KeyResult ApplyTextBrushKey(c_PaintBrush& brush, const std::string& key, const
     {
         if (key == textKey.key)
         {
-            brush.*textKey.field = DecodeNarrowText(value);
+            brush.*textKey.field = textKey.decode(value);
             return e_KeyResult::APPLIED;
         }
     }

@@ -44,7 +44,7 @@ bool ParseTextBrushLines(std::istream& in, const std::string& path, c_PaintBrush
 
 bool LoadPointBrushData(c_PaintBrush& brush, c_BrushLog& log)
 {
-    const std::string dataPath = EncodeNarrowText(brush.dataFileName);
+    const std::string dataPath = EncodeFileName(brush.dataFileName);
     log.Line("Opening Points File " + dataPath);
     std::ifstream in;
     if (!OpenRegularFile(dataPath, in))
@@ -106,7 +106,7 @@ bool c_PaintBrushList::LoadTextBrush(const std::string& path)
     in.close();
 
     c_PaintBrush brush = scratchBrush;
-    brush.brushFileName = DecodeNarrowText(path);
+    brush.brushFileName = DecodeFileName(path);
     if (!LoadBrushData(brush, path, log))
         return false;
     Add(brush);

@@ -60,7 +60,7 @@ bool WriteDataFileLine(c_PaintBrush& brush, const std::string& path, c_SafeFileW
 {
     if (!brush.dataFileName.empty())
     {
-        textFile.Write(KeyLine("[DATA_FILENAME]", EncodeNarrowText(brush.dataFileName)));
+        textFile.Write(KeyLine("[DATA_FILENAME]", EncodeFileName(brush.dataFileName)));
         return true;
     }
     brush.type = BRUSH_TYPE_IMAGE;
@@ -73,7 +73,7 @@ bool WriteDataFileLine(c_PaintBrush& brush, const std::string& path, c_SafeFileW
         return false;
     }
     const std::string dataPath = path.substr(0, path.rfind('.')) + ".PNG";
-    brush.dataFileName = DecodeNarrowText(dataPath);
+    brush.dataFileName = DecodeFileName(dataPath);
     textFile.Write(KeyLine("[DATA_FILENAME]", dataPath));
     log.Line("Generated Data File Name : " + dataPath);
     return true;
@@ -90,7 +90,7 @@ void WriteSizeLines(const c_PaintBrush& brush, c_SafeFileWriter& textFile)
 
 bool SaveImageData(const c_PaintBrush& brush, c_BrushLog& log)
 {
-    const std::string dataPath = EncodeNarrowText(brush.dataFileName);
+    const std::string dataPath = EncodeFileName(brush.dataFileName);
     std::string error;
     if (!SaveBrushImage(dataPath, brush.image, error))
     {
@@ -106,7 +106,7 @@ bool SaveBrushData(const c_PaintBrush& brush, c_BrushLog& log)
 {
     if (brush.type == BRUSH_TYPE_IMAGE)
         return SaveImageData(brush, log);
-    return WritePointsFile(EncodeNarrowText(brush.dataFileName), brush.points, brush.pointCount, log);
+    return WritePointsFile(EncodeFileName(brush.dataFileName), brush.points, brush.pointCount, log);
 }
 }
 
@@ -124,7 +124,7 @@ bool c_PaintBrushList::SaveTextBrush(const std::string& path, std::uint32_t inde
         std::cerr << "Error opening the text based brush file  : " << path << '\n';
         return false;
     }
-    brush.brushFileName = DecodeNarrowText(path);
+    brush.brushFileName = DecodeFileName(path);
     textFile.Write(KeyLine("[DESCRIPTION]", EncodeNarrowText(brush.description)));
     textFile.Write(KeyLine("[TYPE]", std::to_string(brush.type)));
     if (!WriteDataFileLine(brush, path, textFile, log))
@@ -132,7 +132,7 @@ bool c_PaintBrushList::SaveTextBrush(const std::string& path, std::uint32_t inde
 
     // Checked before the text brush file lands, so a refusal leaves no text
     // brush file that names a data file which was never written.
-    const std::string dataPath = EncodeNarrowText(brush.dataFileName);
+    const std::string dataPath = EncodeFileName(brush.dataFileName);
     std::string refusal;
     if (!MayWriteDataFile(dataPath, path, brush.type, refusal))
     {
@@ -145,6 +145,6 @@ bool c_PaintBrushList::SaveTextBrush(const std::string& path, std::uint32_t inde
         log.Line("An error occurred writing the text based brush file : " + path + " : " + textFile.Error());
         return false;
     }
-    log.Line("Saved Text Brush File " + EncodeNarrowText(brush.brushFileName));
+    log.Line("Saved Text Brush File " + EncodeFileName(brush.brushFileName));
     return SaveBrushData(brush, log);
 }

@@ -17,6 +17,13 @@ wxString DecodeNarrowText(const std::string& bytes);
 // represent the text.
 std::string EncodeNarrowText(const wxString& text);
 
+// File names named inside the program's files (a brush's data file, the
+// brushes of a paint bar) must name the very same file when written back.
+// Bytes the locale cannot decode are kept as code points of the last private
+// use plane, which EncodeFileName turns back into those bytes.
+wxString DecodeFileName(const std::string& bytes);
+std::string EncodeFileName(const wxString& name);
+
 // The file name to open: the locale's encoding, or empty when the path cannot
 // be represented in it (an empty name never opens).
 std::string LocaleFileName(const wxString& path);

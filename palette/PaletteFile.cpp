@@ -43,6 +43,12 @@ EntryRead ReadEntry(std::istream& in, c_PaletteEntry& entry)
     if (!gotLine)
         return EntryRead::EndOfPalette;
     entry.name = DecodeNarrowText(nameLine);
+    // A file passed twice through a line end conversion ends its lines in
+    // CR CR LF. Every carriage return at the end belongs to the line end:
+    // a name of carriage returns alone would save as an empty line, which
+    // ends the palette when the file is read back.
+    while (entry.name.EndsWith("\r"))
+        entry.name.RemoveLast();
     if (entry.name.empty())
         return EntryRead::EndOfPalette;
     const auto red = ReadComponent(in);
