@@ -69,13 +69,12 @@ bool EncodeImage(const wxImage& image, const std::string& path, std::vector<char
 }
 }
 
-bool SaveBrushImage(const std::string& path, const wxImage& image, std::string& error)
+bool WriteBrushImage(const std::string& path, const wxImage& image, c_SafeFileWriter& file, std::string& error)
 {
     std::vector<char> encoded;
     if (!EncodeImage(image, path, encoded, error))
         return false;
-    c_SafeFileWriter file(path);
-    if (!file.Write(encoded.data(), encoded.size()) || !file.Commit())
+    if (!file.IsOpen() || !file.Write(encoded.data(), encoded.size()))
     {
         error = file.Error();
         return false;

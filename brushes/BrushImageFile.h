@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SafeFileWriter.h"
+
 #include <wx/image.h>
 #include <wx/string.h>
 
@@ -10,10 +12,9 @@
 // every other pixel becomes black, and alpha and mask are dropped.
 bool LoadBrushImage(const wxString& path, wxImage& image);
 
-// Writes the picture in the format its extension names, through a temporary
-// file so that a failure leaves any previous file intact. error says why it
-// failed.
-bool SaveBrushImage(const std::string& path, const wxImage& image, std::string& error);
+// Writes the picture, in the format the extension of path names, to file,
+// which the caller commits. error says why it failed.
+bool WriteBrushImage(const std::string& path, const wxImage& image, c_SafeFileWriter& file, std::string& error);
 
 // True when the file starts with the PNG signature: the only kind of file an
 // image brush may overwrite.

@@ -62,33 +62,17 @@ bool ReadPoints(std::istream& in, std::uint32_t sizeX, std::uint32_t sizeY, c_Br
     return !in.bad();
 }
 
-bool WritePointsFile(const std::string& path, const std::vector<c_BrushPoint>& points,
-                     std::int32_t pointCount, c_BrushLog& log)
+bool WritePoints(c_SafeFileWriter& file, const std::vector<c_BrushPoint>& points, std::size_t& written)
 {
-    log.Line("Saving Points File " + path);
-    c_SafeFileWriter file(path);
-    if (!file.IsOpen())
-    {
-        log.Line("Error Opening Points File " + path);
-        log.Line(file.Error());
-        return false;
-    }
-    std::size_t written = 0;
+    written = 0;
     for (const c_BrushPoint& point : points)
     {
         char line[32];
         const int length = std::snprintf(line, sizeof line, "%d,%d\n", point.x, point.y);
         if (!file.Write(line, static_cast<std::size_t>(length)))
-            break;
+            return false;
         ++written;
     }
-    if (written != points.size() || !file.Commit())
-    {
-        log.Line("Error writing Points File, Points written : " + std::to_string(written));
-        log.Line(file.Error());
-        return false;
-    }
-    log.Line("Sucessfully written Points File, Points Written : " + std::to_string(pointCount));
     return true;
 }
 

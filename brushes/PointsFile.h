@@ -2,6 +2,7 @@
 
 #include "brushes/BrushLog.h"
 #include "brushes/PaintBrush.h"
+#include "common/SafeFileWriter.h"
 
 #include <cstdint>
 #include <istream>
@@ -14,10 +15,9 @@
 bool ReadPoints(std::istream& in, std::uint32_t sizeX, std::uint32_t sizeY, c_BrushLog& log,
                 std::vector<c_BrushPoint>& points);
 
-// Writes the points as "X,Y" lines, logging the outcome. A failure leaves any
-// previous file at the path as it was.
-bool WritePointsFile(const std::string& path, const std::vector<c_BrushPoint>& points,
-                     std::int32_t pointCount, c_BrushLog& log);
+// Writes the points as "X,Y" lines to file, which the caller commits.
+// written counts the points written before a failure.
+bool WritePoints(c_SafeFileWriter& file, const std::vector<c_BrushPoint>& points, std::size_t& written);
 
 // True when every line of the file is an "X,Y" pair of whole integers (blank
 // lines allowed): the only kind of file a point brush may overwrite.

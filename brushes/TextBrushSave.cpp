@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <vector>
 
 namespace
 {
@@ -88,26 +89,82 @@ void WriteSizeLines(const c_PaintBrush& brush, c_SafeFileWriter& textFile)
     textFile.Write(KeyLine("[RESERVED]", EncodeNarrowText(brush.reserved)));
 }
 
-bool SaveImageData(const c_PaintBrush& brush, c_BrushLog& log)
+// The data file is written out in full beside its target before the text
+// brush file is put in place, and put in place right after it: a disk that
+// fills up leaves both previous files as they were. Its log lines still
+// follow the text brush file's.
+class c_DataFileSave
 {
-    const std::string dataPath = EncodeFileName(brush.dataFileName);
-    std::string error;
-    if (!SaveBrushImage(dataPath, brush.image, error))
+public:
+    explicit c_DataFileSave(const c_PaintBrush& brush)
+        : m_Brush(brush)
+        , m_Path(EncodeFileName(brush.dataFileName))
+        , m_File(m_Path)
     {
-        log.Line("Error Saving Image File " + dataPath);
-        log.Line(error);
+    }
+
+    // False when the data file could not be written; LogLines then says why.
+    bool Write()
+    {
+        return m_Brush.type == BRUSH_TYPE_IMAGE ? WriteImage() : WritePointLines();
+    }
+
+    void LogLines(c_BrushLog& log) const
+    {
+        for (const std::string& line : m_Lines)
+            log.Line(line);
+    }
+
+    bool Commit(c_BrushLog& log)
+    {
+        LogLines(log);
+        const bool image = m_Brush.type == BRUSH_TYPE_IMAGE;
+        if (!m_File.Commit())
+        {
+            log.Line(image ? "Error Saving Image File " + m_Path : PointsWrittenLine());
+            log.Line(m_File.Error());
+            return false;
+        }
+        log.Line(image ? "Sucessfully Saved Image File " + m_Path
+                       : "Sucessfully written Points File, Points Written : " + std::to_string(m_Brush.pointCount));
+        return true;
+    }
+
+private:
+    bool WriteImage()
+    {
+        std::string error;
+        if (WriteBrushImage(m_Path, m_Brush.image, m_File, error) && m_File.Finish())
+            return true;
+        m_Lines = {"Error Saving Image File " + m_Path, error.empty() ? m_File.Error() : error};
         return false;
     }
-    log.Line("Sucessfully Saved Image File " + dataPath);
-    return true;
-}
 
-bool SaveBrushData(const c_PaintBrush& brush, c_BrushLog& log)
-{
-    if (brush.type == BRUSH_TYPE_IMAGE)
-        return SaveImageData(brush, log);
-    return WritePointsFile(EncodeFileName(brush.dataFileName), brush.points, brush.pointCount, log);
-}
+    bool WritePointLines()
+    {
+        m_Lines = {"Saving Points File " + m_Path};
+        if (!m_File.IsOpen())
+        {
+            m_Lines.insert(m_Lines.end(), {"Error Opening Points File " + m_Path, m_File.Error()});
+            return false;
+        }
+        if (WritePoints(m_File, m_Brush.points, m_Written) && m_File.Finish())
+            return true;
+        m_Lines.insert(m_Lines.end(), {PointsWrittenLine(), m_File.Error()});
+        return false;
+    }
+
+    std::string PointsWrittenLine() const
+    {
+        return "Error writing Points File, Points written : " + std::to_string(m_Written);
+    }
+
+    const c_PaintBrush& m_Brush;
+    std::string m_Path;
+    c_SafeFileWriter m_File;
+    std::size_t m_Written = 0;
+    std::vector<std::string> m_Lines;
+};
 }
 
 bool c_PaintBrushList::SaveTextBrush(const std::string& path, std::uint32_t index)
@@ -140,11 +197,17 @@ bool c_PaintBrushList::SaveTextBrush(const std::string& path, std::uint32_t inde
         return false;
     }
     WriteSizeLines(brush, textFile);
+    c_DataFileSave dataFile(brush);
+    if (!dataFile.Write())
+    {
+        dataFile.LogLines(log);
+        return false;
+    }
     if (!textFile.Commit())
     {
         log.Line("An error occurred writing the text based brush file : " + path + " : " + textFile.Error());
         return false;
     }
     log.Line("Saved Text Brush File " + EncodeFileName(brush.brushFileName));
-    return SaveBrushData(brush, log);
+    return dataFile.Commit(log);
 }

@@ -51,6 +51,14 @@ c_SafeFileWriter::c_SafeFileWriter(const std::string& targetPath)
         m_Error = "no file name given";
         return;
     }
+    // A device or a pipe would be replaced by a plain file. A folder is
+    // left for the rename to refuse.
+    struct stat target;
+    if (stat(m_TargetPath.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
+    {
+        m_Error = "cannot replace " + m_TargetPath + ": it is not a regular file";
+        return;
+    }
     std::string pattern = FolderOf(m_TargetPath) + "/.zp-save-XXXXXX";
     const int fd = mkstemp(pattern.data());
     if (fd < 0)
@@ -87,7 +95,7 @@ bool c_SafeFileWriter::Write(const void* data, std::size_t size)
     return true;
 }
 
-bool c_SafeFileWriter::Commit()
+bool c_SafeFileWriter::Finish()
 {
     if (m_File == nullptr)
         return false;
@@ -103,6 +111,16 @@ bool c_SafeFileWriter::Commit()
         Discard();
         return false;
     }
+    m_Finished = true;
+    return true;
+}
+
+bool c_SafeFileWriter::Commit()
+{
+    if (!m_Finished && !Finish())
+        return false;
+    if (m_TempPath.empty())
+        return false;
     if (std::rename(m_TempPath.c_str(), m_TargetPath.c_str()) != 0)
     {
         Fail("cannot replace " + m_TargetPath, errno);

@@ -21,8 +21,14 @@ public:
     bool Write(const void* data, std::size_t size);
     bool Write(const std::string& text) { return Write(text.data(), text.size()); }
 
-    // Flushes, syncs and renames into place. False on any failure, in which
-    // case the target is untouched and the temporary file is removed.
+    // Flushes, syncs and closes the temporary file without putting it in
+    // place, so that a full disk shows before anything is replaced. False on
+    // any failure, in which case the temporary file is removed.
+    bool Finish();
+
+    // Finishes if that is still to be done, then renames into place. False
+    // on any failure, in which case the target is untouched and the
+    // temporary file is removed.
     bool Commit();
 
     // Why the last step failed, for the user's log.
@@ -36,5 +42,6 @@ private:
     std::string m_TargetPath;
     std::string m_TempPath;
     std::FILE* m_File = nullptr;
+    bool m_Finished = false;
     std::string m_Error;
 };

@@ -36,9 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
 
-    c_BrushLog log;
-    if (!WritePointsFile("out.txt", points, static_cast<std::int32_t>(points.size()), log) || !IsPointsFile("out.txt"))
+    c_SafeFileWriter out("out.txt");
+    std::size_t written = 0;
+    if (!WritePoints(out, points, written) || !out.Commit() || written != points.size() || !IsPointsFile("out.txt"))
         std::abort();
+    c_BrushLog log;
     std::ifstream in("out.txt", std::ios::binary);
     std::vector<c_BrushPoint> reread;
     if (!ReadPoints(in, kBrushSide, kBrushSide, log, reread) || reread != points)

@@ -196,9 +196,11 @@ TEST_F(PointsFileSave, PointsFileThatCannotBeCreatedIsReported)
     list.Add(MakePointBrush("no_such_folder/pts.txt", {{1, 1}}));
     EXPECT_FALSE(list.SaveTextBrush("p.tbr", 0));
     const std::vector<std::string> log = LogLines();
-    ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(log[1], "Saving Points File no_such_folder/pts.txt");
-    EXPECT_EQ(log[2], "Error Opening Points File no_such_folder/pts.txt");
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "Saving Points File no_such_folder/pts.txt");
+    EXPECT_EQ(log[1], "Error Opening Points File no_such_folder/pts.txt");
+    // The text brush file is only written along with its data file.
+    EXPECT_FALSE(FileExists("p.tbr"));
 }
 
 TEST_F(PointsFileSave, OnlyAPointsFileMayBeReplaced)

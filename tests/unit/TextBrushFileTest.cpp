@@ -431,9 +431,10 @@ TEST_F(TextBrushSave, PointBrushWithoutDataFileBecomesAnImageBrushWithoutPicture
     EXPECT_FALSE(list.SaveTextBrush("p.tbr", 0));
     EXPECT_EQ(list.brushes[0].type, BRUSH_TYPE_IMAGE);
     const std::vector<std::string> log = LogLines();
-    ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(log[2], "Error Saving Image File p.PNG");
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[1], "Error Saving Image File p.PNG");
     EXPECT_FALSE(FileExists("p.PNG"));
+    EXPECT_FALSE(FileExists("p.tbr"));
 }
 
 TEST_F(TextBrushSave, ImageThatCannotBeWrittenIsReported)
