@@ -1,6 +1,7 @@
 #include "image/PngCodec.h"
 
 #include "common/SafeFileWriter.h"
+#include "image/BackgroundPrefault.h"
 #include "image/BufferPages.h"
 #include "image/PngEncoder.h"
 
@@ -119,6 +120,7 @@ struct c_DecodeTarget
     unsigned char* alpha = nullptr;
     // RGBA rows are decoded here and split, as wxImage keeps alpha apart.
     unsigned char* rgbaRow = nullptr;
+    c_BackgroundPrefault* prefault = nullptr;
 };
 
 void SplitRgba(const unsigned char* rgba, unsigned char* rgb, unsigned char* alpha, png_uint_32 width)
@@ -163,6 +165,8 @@ bool ReadRows(png_structp png, const c_PngLayout* layout, const c_DecodeTarget* 
                 png_read_row(png, target->rgbaRow, nullptr);
                 SplitRgba(target->rgbaRow, rgbRow, alphaRow, layout->width);
             }
+            if (pass == 0)
+                target->prefault->WrittenUpTo((y + 1) * width * 3);
             progress->Report(++rowsRead);
         }
     }
@@ -223,10 +227,13 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const ProgressCallback& pro
     image.Create(layout.width, layout.height, false);
     if (!image.IsOk())
         return false;
-    AskForHugePages(image.GetData(), std::size_t(layout.width) * layout.height * 3);
+    const std::size_t rgbBytes = std::size_t(layout.width) * layout.height * 3;
+    AskForHugePages(image.GetData(), rgbBytes);
+    c_BackgroundPrefault prefault(image.GetData(), rgbBytes);
     std::vector<unsigned char> rgbaRow;
     c_DecodeTarget target;
     target.rgb = image.GetData();
+    target.prefault = &prefault;
     if (layout.channels == 4)
     {
         image.SetAlpha();
