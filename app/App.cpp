@@ -2,6 +2,18 @@
 
 #include "app/ZonePainterFrame.h"
 
+#include <wx/utils.h>
+
+// The program draws nothing with OpenGL, yet GTK sets up OpenGL when it
+// opens the display, which maps the whole graphics driver (with Mesa's
+// software driver some 50 MiB). The constructor runs before GTK starts; a
+// GDK_GL setting of the user's own is kept.
+cApp::cApp()
+{
+    if (!wxGetEnv("GDK_GL", nullptr))
+        wxSetEnv("GDK_GL", "disable");
+}
+
 bool cApp::OnInit()
 {
     m_Frame = new cZonePainterFrame();

@@ -7,6 +7,7 @@ class cZonePainterFrame;
 class cApp : public wxApp
 {
 public:
+    cApp();
     // Command-line arguments are deliberately not parsed: the program takes none.
     bool OnInit() override;
 
