@@ -3,15 +3,13 @@
 // encode and decode. The 16K PNG figures take a while, so they run only with
 // --zp_png_16k, which also measures the peak memory of a whole map session.
 
-#include "image/BrushTip.h"
-#include "image/BufferPages.h"
+#include "bench/TestMap.h"
 #include "image/PixelOps.h"
 #include "image/PngCodec.h"
 #include "image/ViewRenderer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -26,33 +24,6 @@ namespace
 {
 constexpr int k4K = 4096;
 constexpr int k16K = 16384;
-const wxRect kViewArea(0, 0, 1920, 1080);
-
-// Large single-colour regions with wavy borders, about 15% of them black,
-// like a biome map half painted.
-wxImage MakeTestMap(int side)
-{
-    static const unsigned char kBiomes[][3] = {{34, 139, 34}, {237, 201, 175}, {128, 128, 128}, {255, 250, 250},
-                                               {139, 69, 19},  {0, 100, 0},     {210, 180, 140}};
-    constexpr int kCell = 512;
-    std::vector<int> wobble(side);
-    for (int i = 0; i < side; ++i)
-        wobble[i] = static_cast<int>(60 * std::sin(i / 97.0) + 25 * std::sin(i / 23.0)) + 100;
-    wxImage map(side, side, false);
-    unsigned char* pixel = map.GetData();
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x, pixel += 3)
-        {
-            const unsigned cellX = (x + wobble[y]) / kCell;
-            const unsigned cellY = (y + wobble[x]) / kCell;
-            const unsigned hash = (cellX * 73856093u) ^ (cellY * 19349663u);
-            if (hash % 100 < 15)
-                std::memset(pixel, 0, 3);
-            else
-                std::memcpy(pixel, kBiomes[hash % 7], 3);
-        }
-    return map;
-}
 
 const wxImage& TestMap(int side)
 {
@@ -68,13 +39,9 @@ std::size_t MapBytes(int side)
     return std::size_t(side) * side * 3;
 }
 
-// A working copy laid out in memory as an opened map is.
 wxImage WorkingCopy(int side)
 {
-    wxImage work(side, side, false);
-    AskForHugePages(work.GetData(), MapBytes(side));
-    std::memcpy(work.GetData(), TestMap(side).GetData(), MapBytes(side));
-    return work;
+    return WorkingCopy(TestMap(side));
 }
 
 std::string TempPngPath(int side)
@@ -84,16 +51,7 @@ std::string TempPngPath(int side)
 
 c_BrushTip RedBuiltInTip()
 {
-    c_PaintBrush brush;
-    brush.type = BRUSH_TYPE_IMAGE;
-    brush.imageSizeX = brush.imageSizeY = 64;
-    brush.hotspotX = brush.hotspotY = 32;
-    brush.image = wxImage(64, 64, true);
-    brush.image.SetRGB(wxRect(24, 24, 40, 40), 255, 255, 255);
-    c_BrushTip tip;
-    tip.SetColour(wxColour(200, 30, 30));
-    tip.SetBrush(brush);
-    return tip;
+    return BuiltInBrushTip(wxColour(200, 30, 30));
 }
 
 void BM_Memcpy(benchmark::State& state)

@@ -1,0 +1,201 @@
+// zp_gui_session IN.png OUT.png: the real program's windows through one
+// user's session on one map, for its peak memory and its timings as the
+// user meets them (progress dialogs included). It opens IN through "Load
+// Existing PNG File", drags the built-in brush across the view in 200
+// stamps, each repainted at once, changes the zoom, runs Flood Fill and
+// saves to OUT through "Save PNG File". It needs an X display (Xvfb).
+
+#include "app/App.h"
+#include "app/ZonePainterFrame.h"
+#include "bench/Measure.h"
+#include "bench/TestMap.h"
+#include "image/BiomeImageFrame.h"
+#include "image/Canvas.h"
+
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/wx.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace
+{
+// What is resident now, by kind: the process's own memory, mapped files
+// (the libraries) and shared memory.
+void PrintResident(const std::string& when)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr)
+    {
+        long kib = 0;
+        char key[64];
+        if (std::sscanf(line, "%63[^:]: %ld kB", key, &kib) == 2
+            && (std::strcmp(key, "RssAnon") == 0 || std::strcmp(key, "RssFile") == 0
+                || std::strcmp(key, "RssShmem") == 0))
+            PrintFigure(when + "_" + key + "_mib", kib / 1024.0);
+    }
+    std::fclose(status);
+}
+
+// Picks the path in every file dialog, as the user would.
+class c_FileDialogAnswer : public wxModalDialogHook
+{
+public:
+    void SetPath(const wxString& path) { m_Path = path; }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* files = wxDynamicCast(dialog, wxFileDialog);
+        if (files == nullptr)
+            return wxID_NONE;
+        // GTK's chooser takes the path asynchronously.
+        files->SetPath(m_Path);
+        for (int i = 0; i < 300 && files->GetPath() != m_Path; ++i)
+        {
+            wxTheApp->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    wxString m_Path;
+};
+
+void Pump()
+{
+    for (int i = 0; i < 10; ++i)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+void SendMenu(wxWindow* frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
+double PeakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// Each step's time, and the peak memory so far, so that a step that
+// raises the peak shows.
+template <class Step>
+void Measured(const std::string& name, Step&& step)
+{
+    PrintFigure(name + "_seconds", SecondsOf([&] {
+        step();
+        Pump();
+    }));
+    PrintFigure(name + "_peak_mib", PeakMiB());
+    PrintResident(name);
+}
+
+void Drag(c_Canvas* canvas)
+{
+    bool first = true;
+    for (const wxPoint& point : SessionDrag())
+    {
+        wxMouseEvent event(first ? wxEVT_LEFT_DOWN : wxEVT_MOTION);
+        event.m_x = point.x;
+        event.m_y = point.y;
+        event.m_leftDown = true;
+        event.SetEventObject(canvas);
+        canvas->ProcessWindowEvent(event);
+        canvas->Update();
+        first = false;
+    }
+}
+
+void ChangeZoom(cBiomeImageFrame* frame, int zoom)
+{
+    wxSlider* slider = frame->GetZoomSlider();
+    slider->SetValue(zoom);
+    wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
+    event.SetInt(zoom);
+    event.SetEventObject(slider);
+    slider->ProcessWindowEvent(event);
+    frame->GetCanvas()->Update();
+}
+
+// Sizes the main window so that the map shows in exactly the view area.
+void ShowViewArea(wxFrame* frame, c_Canvas* canvas)
+{
+    frame->Maximize(false);
+    for (int attempt = 0; attempt < 3 && canvas->GetClientSize() != kViewArea.GetSize(); ++attempt)
+    {
+        frame->SetSize(frame->GetSize() + kViewArea.GetSize() - canvas->GetClientSize());
+        Pump();
+    }
+}
+
+int RunSession(const wxString& source, const wxString& target)
+{
+    c_FileDialogAnswer answer;
+    answer.Register();
+    auto* frame = dynamic_cast<cZonePainterFrame*>(wxTheApp->GetTopWindow());
+    if (frame == nullptr)
+        return Fail("the program did not start");
+    Pump();
+    PrintFigure("start_peak_mib", PeakMiB());
+    PrintResident("start");
+
+    answer.SetPath(source);
+    Measured("open", [&] { SendMenu(frame, ID_LOAD_PNG); });
+    cBiomeImageFrame* map = frame->GetActiveImageFrame();
+    if (map == nullptr)
+        return Fail("the map did not open");
+    c_Canvas* canvas = map->GetCanvas();
+    ShowViewArea(frame, canvas);
+    PrintFigure("view_width", canvas->GetClientSize().x);
+    PrintFigure("view_height", canvas->GetClientSize().y);
+    if (canvas->GetZoom() != 1 || canvas->GetVisibleBegin() != wxPosition(0, 0))
+        return Fail("the map does not show from its corner at zoom 1");
+
+    Measured("paint", [&] { Drag(canvas); });
+    Measured("zoom", [&] { ChangeZoom(map, 4); });
+    Measured("fill", [&] { SendMenu(frame, ID_FLOOD_FILL); });
+    answer.SetPath(target);
+    Measured("save", [&] { SendMenu(frame, ID_SAVE_PNG); });
+    frame->Destroy();
+    Pump();
+    PrintFigure("peak_mib", PeakMiB());
+    return 0;
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fputs("usage: zp_gui_session IN.png OUT.png\n", stderr);
+        return 2;
+    }
+    const wxString source = wxString::FromUTF8(argv[1]);
+    const wxString target = wxString::FromUTF8(argv[2]);
+    // The program's own application object starts it as it always does.
+    wxApp::SetInstance(new cApp);
+    int wxArgc = 1;
+    if (!wxEntryStart(wxArgc, argv) || !wxTheApp->CallOnInit())
+        return 1;
+    const int result = RunSession(source, target);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Helpers of zp_measure, the program that bench/run.sh times this
+// program's operations with. Every figure is printed as one "name value"
+// line for the script to pick up.
+
+template <class Work>
+double SecondsOf(Work&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+inline void PrintFigure(const std::string& name, double value)
+{
+    std::printf("%s %.6f\n", name.c_str(), value);
+    std::fflush(stdout);
+}
+
+// Says what went wrong; returns the exit code of a failed command.
+inline int Fail(const std::string& what)
+{
+    std::fprintf(stderr, "zp_measure: %s\n", what.c_str());
+    return 1;
+}
+
+// The measuring commands; each returns the process's exit code.
+int MakeMapCommand(int side, const std::string& path);
+int CheckCommand(int side, const std::string& path, bool afterSession);
+int OpenCommand(const std::string& path);
+int OpenWxCommand(const std::string& path);
+int SaveCommand(const std::string& source, const std::string& path);
+int SaveWxCommand(const std::string& source, const std::string& path);
+int FillCommand(int side, int runs);
+int PaintCommand(int runs);
+int ZoomCommand(int runs);
+int SessionCommand(const std::string& source, const std::string& path);

@@ -1,0 +1,69 @@
+// zp_measure: one measured operation per run, for bench/run.sh.
+
+#include "bench/Measure.h"
+
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+const char* const kUsage =
+    "usage: zp_measure COMMAND ARGS\n"
+    "  make-map SIDE OUT.png          write the generated test map\n"
+    "  check SIDE FILE.png [session]  exit 0 when FILE decodes (by wxWidgets) to the test map,\n"
+    "                                 or with 'session' to it after the measured session\n"
+    "  open FILE.png                  open as the program does\n"
+    "  open-wx FILE.png               open with wxImage::LoadFile\n"
+    "  save IN.png OUT.png            save IN's pixels as the program does\n"
+    "  save-wx IN.png OUT.png         save with wxImage::SaveFile, zlib 9, memory 9\n"
+    "  fill SIDE RUNS                 Flood Fill against one memcpy and the per-pixel loop\n"
+    "  paint RUNS                     a 200-stamp drag with repaints, 16K against 4K\n"
+    "  zoom RUNS                      zoom changes of a 1920 x 1080 view, 16K against 4K\n"
+    "  session IN.png OUT.png         open, paint, fill and save one map\n";
+
+int Usage()
+{
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+int Number(const char* text)
+{
+    return std::atoi(text);
+}
+}
+
+int main(int argc, char** argv)
+{
+    wxInitializer initializer;
+    if (!initializer.IsOk())
+        return 1;
+    wxInitAllImageHandlers();
+    if (argc < 3)
+        return Usage();
+    const std::string command = argv[1];
+    if (command == "make-map" && argc == 4)
+        return MakeMapCommand(Number(argv[2]), argv[3]);
+    if (command == "check" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "session") == 0)))
+        return CheckCommand(Number(argv[2]), argv[3], argc == 5);
+    if (command == "open" && argc == 3)
+        return OpenCommand(argv[2]);
+    if (command == "open-wx" && argc == 3)
+        return OpenWxCommand(argv[2]);
+    if (command == "save" && argc == 4)
+        return SaveCommand(argv[2], argv[3]);
+    if (command == "save-wx" && argc == 4)
+        return SaveWxCommand(argv[2], argv[3]);
+    if (command == "fill" && argc == 4)
+        return FillCommand(Number(argv[2]), Number(argv[3]));
+    if (command == "paint" && argc == 3)
+        return PaintCommand(Number(argv[2]));
+    if (command == "zoom" && argc == 3)
+        return ZoomCommand(Number(argv[2]));
+    if (command == "session" && argc == 4)
+        return SessionCommand(argv[2], argv[3]);
+    return Usage();
+}

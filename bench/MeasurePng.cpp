@@ -1,0 +1,85 @@
+// Opening and saving 16K maps: the program's codec, and wxImage's PNG
+// handler as the straightforward way it replaced.
+
+#include "bench/Measure.h"
+#include "bench/TestMap.h"
+#include "image/PngCodec.h"
+
+#include <wx/log.h>
+
+#include <cstring>
+
+namespace
+{
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() && a.HasAlpha() == b.HasAlpha()
+        && std::memcmp(a.GetData(), b.GetData(), std::size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
+
+}
+
+int MakeMapCommand(int side, const std::string& path)
+{
+    std::string error;
+    if (!EncodePng(MakeTestMap(side), path, error))
+        return Fail(path + ": " + error);
+    return 0;
+}
+
+// The file is read back by wxWidgets' own PNG handler, not by the code that
+// wrote it.
+int CheckCommand(int side, const std::string& path, bool afterSession)
+{
+    wxImage saved;
+    {
+        wxLogNull quiet;
+        saved.LoadFile(path, wxBITMAP_TYPE_PNG);
+    }
+    const wxImage expected = afterSession ? ExpectedSessionMap(side) : MakeTestMap(side);
+    if (!SamePixels(saved, expected))
+        return Fail(path + " does not decode to the expected pixels");
+    PrintFigure("same_pixels", 1);
+    return 0;
+}
+
+int OpenCommand(const std::string& path)
+{
+    wxImage map;
+    bool opened = false;
+    PrintFigure("seconds", SecondsOf([&] { opened = DecodePng(path, map); }));
+    return opened ? 0 : Fail("cannot open " + path);
+}
+
+int OpenWxCommand(const std::string& path)
+{
+    wxImage map;
+    bool opened = false;
+    PrintFigure("seconds", SecondsOf([&] { opened = map.LoadFile(path, wxBITMAP_TYPE_PNG); }));
+    return opened ? 0 : Fail("cannot open " + path);
+}
+
+int SaveCommand(const std::string& source, const std::string& path)
+{
+    wxImage map;
+    if (!DecodePng(source, map))
+        return Fail("cannot open " + source);
+    std::string error;
+    bool saved = false;
+    PrintFigure("seconds", SecondsOf([&] { saved = EncodePng(map, path, error); }));
+    return saved ? 0 : Fail(path + ": " + error);
+}
+
+int SaveWxCommand(const std::string& source, const std::string& path)
+{
+    wxImage map;
+    if (!DecodePng(source, map))
+        return Fail("cannot open " + source);
+    map.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 9);
+    map.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_MEM_LEVEL, 9);
+    map.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, 0);
+    map.SetOption(wxIMAGE_OPTION_PNG_BITDEPTH, 8);
+    bool saved = false;
+    PrintFigure("seconds", SecondsOf([&] { saved = map.SaveFile(path, wxBITMAP_TYPE_PNG); }));
+    return saved ? 0 : Fail("cannot save " + path);
+}

@@ -1,0 +1,72 @@
+#include "bench/TestMap.h"
+
+#include "image/BufferPages.h"
+#include "image/PixelOps.h"
+
+#include <cmath>
+#include <cstring>
+
+wxImage MakeTestMap(int side)
+{
+    static const unsigned char kBiomes[][3] = {{34, 139, 34}, {237, 201, 175}, {128, 128, 128}, {255, 250, 250},
+                                               {139, 69, 19},  {0, 100, 0},     {210, 180, 140}};
+    constexpr int kCell = 512;
+    std::vector<int> wobble(side);
+    for (int i = 0; i < side; ++i)
+        wobble[i] = static_cast<int>(60 * std::sin(i / 97.0) + 25 * std::sin(i / 23.0)) + 100;
+    wxImage map(side, side, false);
+    unsigned char* pixel = map.GetData();
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x, pixel += 3)
+        {
+            const unsigned cellX = (x + wobble[y]) / kCell;
+            const unsigned cellY = (y + wobble[x]) / kCell;
+            const unsigned hash = (cellX * 73856093u) ^ (cellY * 19349663u);
+            if (hash % 100 < 15)
+                std::memset(pixel, 0, 3);
+            else
+                std::memcpy(pixel, kBiomes[hash % 7], 3);
+        }
+    return map;
+}
+
+wxImage WorkingCopy(const wxImage& map)
+{
+    const std::size_t bytes = std::size_t(map.GetWidth()) * map.GetHeight() * 3;
+    wxImage work(map.GetWidth(), map.GetHeight(), false);
+    AskForHugePages(work.GetData(), bytes);
+    std::memcpy(work.GetData(), map.GetData(), bytes);
+    return work;
+}
+
+c_BrushTip BuiltInBrushTip(const wxColour& colour)
+{
+    c_PaintBrush brush;
+    brush.type = BRUSH_TYPE_IMAGE;
+    brush.imageSizeX = brush.imageSizeY = 64;
+    brush.hotspotX = brush.hotspotY = 32;
+    brush.image = wxImage(64, 64, true);
+    brush.image.SetRGB(wxRect(24, 24, 40, 40), 255, 255, 255);
+    c_BrushTip tip;
+    tip.SetColour(colour);
+    tip.SetBrush(brush);
+    return tip;
+}
+
+std::vector<wxPoint> SessionDrag()
+{
+    std::vector<wxPoint> drag;
+    for (int i = 0; i < 200; ++i)
+        drag.emplace_back(100 + i * 8, 100 + i * 4);
+    return drag;
+}
+
+wxImage ExpectedSessionMap(int side)
+{
+    wxImage map = MakeTestMap(side);
+    const c_BrushTip tip = BuiltInBrushTip(kSessionColour);
+    for (const wxPoint& point : SessionDrag())
+        tip.StampAt(map, point.x, point.y);
+    FillBlackPixels(map, kSessionColour.Red(), kSessionColour.Green(), kSessionColour.Blue());
+    return map;
+}
