@@ -8,8 +8,9 @@ packages=(
   libwxgtk3.2-dev libpng-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
-[ "${ZP_WITH_TOOLS:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev imagemagick libvips-tools pngcheck time)
+[ "${ZP_WITH_TOOLS:-0}" = 1 ] && packages+=(imagemagick libvips-tools pngcheck time)
 
 missing=()
 for p in "${packages[@]}"; do
