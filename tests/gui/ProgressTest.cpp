@@ -26,7 +26,9 @@ public:
     {
         for (wxWindow* window : wxTopLevelWindows)
         {
-            auto* dialog = wxDynamicCast(window, wxProgressDialog);
+            // dynamic_cast: wxDynamicCast static_casts before it checks the
+            // class, which UBSan rightly reports for any other window.
+            auto* dialog = dynamic_cast<wxProgressDialog*>(window);
             if (dialog == nullptr || !dialog->IsShown())
                 continue;
             titles.insert(dialog->GetTitle().ToStdString());
