@@ -135,13 +135,16 @@ void ChangeZoom(cBiomeImageFrame* frame, int zoom)
 }
 
 // Sizes the main window so that the map shows in exactly the view area.
+// The X server takes its time to apply a new size.
 void ShowViewArea(wxFrame* frame, c_Canvas* canvas)
 {
     frame->Maximize(false);
-    for (int attempt = 0; attempt < 3 && canvas->GetClientSize() != kViewArea.GetSize(); ++attempt)
+    for (int attempt = 0; attempt < 200 && canvas->GetClientSize() != kViewArea.GetSize(); ++attempt)
     {
-        frame->SetSize(frame->GetSize() + kViewArea.GetSize() - canvas->GetClientSize());
+        if (attempt % 20 == 0)
+            frame->SetSize(frame->GetSize() + kViewArea.GetSize() - canvas->GetClientSize());
         Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
@@ -163,8 +166,8 @@ int RunSession(const wxString& source, const wxString& target)
         return Fail("the map did not open");
     c_Canvas* canvas = map->GetCanvas();
     ShowViewArea(frame, canvas);
-    PrintFigure("view_width", canvas->GetClientSize().x);
-    PrintFigure("view_height", canvas->GetClientSize().y);
+    if (canvas->GetClientSize() != kViewArea.GetSize())
+        return Fail("the view could not be made 1920 x 1080");
     if (canvas->GetZoom() != 1 || canvas->GetVisibleBegin() != wxPosition(0, 0))
         return Fail("the map does not show from its corner at zoom 1");
 

@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# Measures Zone Painter on generated 16K and 4K maps against the fastest
+# tools here (vips for PNG, one memcpy for the fill, the 4K map for painting
+# and zooming), side by side in one run, and prints one table.
+#
+#   bench/run.sh [PNG_RUNS [PIXEL_RUNS]]     (default 3 and 5)
+#
+# Times are medians over the runs. This program's times are the operation's
+# own time inside its process; the peers' are whole-process wall times.
+# Peak memory is the maximum resident set size of the process that did the
+# operation.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZP_BENCH_BUILD_DIR:-$root/build-bench}
+work=$build/work
+png_runs=${1:-3}
+pixel_runs=${2:-5}
+map_mib=768
+xvfb=(xvfb-run -a -s "-screen 0 2560x1440x24")
+
+install_peers() {
+  "$root/scripts/setup.sh"
+  local missing=() package
+  for package in libvips-tools pngcheck time; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build_release() {
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZP_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build" --target zp_measure zp_gui_session -j"$(nproc)" >/dev/null
+}
+
+measure=$build/bench/zp_measure
+failures=()
+
+fail() {
+  failures+=("$1")
+  echo "FAILED: $1" >&2
+}
+
+# Runs a command under /usr/bin/time; appends its wall seconds to $1.wall,
+# its peak KiB to $1.rss and any "seconds N" it prints to $1.own.
+timed() {
+  local name=$1
+  shift
+  local log=$work/$name.log
+  if /usr/bin/time -f "%e %M" -o "$work/time.out" "$@" >"$log" 2>&1; then
+    read -r wall rss <"$work/time.out"
+    echo "$wall" >>"$work/$name.wall"
+    echo "$rss" >>"$work/$name.rss"
+    awk '$1 == "seconds" { print $2 }' "$log" >>"$work/$name.own"
+  else
+    fail "$name: $* (see $log)"
+  fi
+}
+
+median_of() {
+  [ -s "$1" ] || { echo nan; return; }
+  sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# A figure printed by a zp_measure run, by name.
+figure() {
+  awk -v key="$2" '$1 == key { print $2 }' "$work/$1.log"
+}
+
+# Every saved PNG must be valid and read back, by another decoder, to
+# exactly the pixels that were saved.
+check_png() {
+  local file=$1 side=$2 mode=${3:-}
+  pngcheck -q "$file" >/dev/null || fail "pngcheck refuses $file"
+  "$measure" check "$side" "$file" ${mode:+"$mode"} >/dev/null || fail "$file does not read back to the saved pixels"
+}
+
+measure_png() {
+  timed make-map "$measure" make-map 16384 "$work/map.png"
+  check_png "$work/map.png" 16384
+  for ((run = 1; run <= png_runs; run++)); do
+    echo "PNG run $run of $png_runs" >&2
+    timed open "$measure" open "$work/map.png"
+    timed open-vips vips copy "$work/map.png" "$work/map.v"
+    timed open-wx "$measure" open-wx "$work/map.png"
+
+    timed save "$measure" save "$work/map.png" "$work/saved.png"
+    check_png "$work/saved.png" 16384
+    timed save-vips vips copy "$work/map.v" "$work/saved-vips.png[compression=9]"
+    check_png "$work/saved-vips.png" 16384
+    timed save-wx "$measure" save-wx "$work/map.png" "$work/saved-wx.png"
+    check_png "$work/saved-wx.png" 16384
+  done
+}
+
+measure_pixels() {
+  echo "fill, paint and zoom" >&2
+  timed fill "$measure" fill 16384 "$pixel_runs"
+  timed paint "$measure" paint $((pixel_runs * 4))
+  timed zoom "$measure" zoom $((pixel_runs * 4))
+}
+
+measure_sessions() {
+  echo "sessions" >&2
+  timed session "$measure" session "$work/map.png" "$work/session.png"
+  check_png "$work/session.png" 16384 session
+  timed gui-session "${xvfb[@]}" /usr/bin/time -f "%M" -o "$work/gui-rss.out" \
+    "$build/bench/zp_gui_session" "$work/map.png" "$work/gui-session.png"
+  check_png "$work/gui-session.png" 16384 session
+}
+
+# The table's columns, as printf formats and widths.
+format="| %-48s | %10s | %-40s | %10s | %5s | %-7s | %-6s | %-18s |\n"
+widths=(48 10 40 10 5 7 6 18)
+
+separator() {
+  local width
+  printf "|"
+  for width in "${widths[@]}"; do
+    printf -- "-%.0s" $(seq 1 $((width + 2)))
+    printf "|"
+  done
+  printf "\n"
+}
+
+# One row: operation, this program's seconds, peer, peer's seconds, goal
+# (the largest ratio allowed, or - when there is none), peak memory text.
+row() {
+  local operation=$1 ours=$2 peer=$3 theirs=$4 goal=$5 memory=$6
+  awk -v format="$format" -v op="$operation" -v ours="$ours" -v peer="$peer" -v theirs="$theirs" -v goal="$goal" \
+      -v mem="$memory" '
+    function known(s) { return s != "" && s != "nan" }
+    function show(s) { return !known(s) ? "?" : (s < 0.01 ? sprintf("%.2f ms", s * 1000) : sprintf("%.3f s", s)) }
+    BEGIN {
+      measured = known(ours) && known(theirs) && theirs + 0 > 0
+      ratio = measured ? ours / theirs : 0
+      verdict = goal == "-" ? "" : !measured ? "?" : ratio <= goal + 0 ? "met" : "MISSED"
+      printf format, op, show(ours), peer, show(theirs), measured ? sprintf("%.2f", ratio) : "?",
+             goal == "-" ? "" : "<= " goal, verdict, mem
+    }'
+}
+
+mib() {
+  awk -v kib="$(median_of "$1")" 'BEGIN { printf "%.0f", kib / 1024 }'
+}
+
+memory_row() {
+  local operation=$1 peak_mib=$2
+  awk -v format="$format" -v op="$operation" -v peak="$peak_mib" -v map="$map_mib" '
+    BEGIN {
+      measured = peak != ""
+      ratio = measured ? peak / map : 0
+      printf format, op, measured ? peak " MiB" : "?", "the map itself", map " MiB",
+             measured ? sprintf("%.2f", ratio) : "?", "<= 1.15", !measured ? "?" : ratio <= 1.15 ? "met" : "MISSED", ""
+    }'
+}
+
+print_table() {
+  local open_vips save_vips
+  open_vips=$(median_of "$work/open-vips.wall")
+  save_vips=$(median_of "$work/save-vips.wall")
+  echo
+  echo "Zone Painter against its peers, $(date -u +%Y-%m-%d), $(nproc) cores, $png_runs PNG runs, medians"
+  # shellcheck disable=SC2059
+  printf "$format" operation "this" peer "peer" ratio goal "" "peak MiB this/peer"
+  separator
+  row "open 16K" "$(median_of "$work/open.own")" "vips copy map.png map.v" "$open_vips" 1.0 \
+    "$(mib "$work/open.rss") / $(mib "$work/open-vips.rss")"
+  row "  before: wxImage::LoadFile" "$(median_of "$work/open-wx.own")" "vips copy map.png map.v" "$open_vips" - \
+    "$(mib "$work/open-wx.rss")"
+  row "save 16K, zlib 9" "$(median_of "$work/save.own")" "vips copy map.v out.png[compression=9]" "$save_vips" 0.6 \
+    "$(mib "$work/save.rss") / $(mib "$work/save-vips.rss")"
+  row "  before: wxImage::SaveFile (PngZL/ZM 9, ZS 0)" "$(median_of "$work/save-wx.own")" \
+    "vips copy map.v out.png[compression=9]" "$save_vips" - "$(mib "$work/save-wx.rss")"
+  row "Flood Fill 16K" "$(figure fill fill)" "one memcpy of the map" "$(figure fill memcpy)" 2 ""
+  row "  with progress reported ($(figure fill fill_progress_calls | cut -d. -f1) calls)" \
+    "$(figure fill fill_progress)" "one memcpy of the map" "$(figure fill memcpy)" 2 ""
+  row "  before: per-pixel GetRed/SetRGB loop" "$(figure fill loop)" "one memcpy of the map" "$(figure fill memcpy)" - ""
+  row "paint 16K: 200 stamps, each rect repainted" "$(figure paint paint_rect_16k)" "the same on 4K" \
+    "$(figure paint paint_rect_4k)" 1.2 ""
+  row "paint 16K: 200 stamps, each whole view" "$(figure paint paint_view_16k)" "the same on 4K" \
+    "$(figure paint paint_view_4k)" 1.2 ""
+  row "zoom change 16K, 1920 x 1080 view" "$(figure zoom zoom_16k)" "the same on 4K" "$(figure zoom zoom_4k)" 1.2 ""
+  memory_row "peak memory: open, paint, fill, save 16K" "$(figure session peak_mib | cut -d. -f1)"
+  memory_row "  the same in the real windows (GUI)" "$(awk '{ printf "%.0f", $1 / 1024 }' "$work/gui-rss.out")"
+  echo
+  echo "GUI session, as the user meets it (progress dialogs included):" \
+    "open $(figure gui-session open_seconds) s, 200-stamp drag $(figure gui-session paint_seconds) s," \
+    "zoom $(figure gui-session zoom_seconds) s, fill $(figure gui-session fill_seconds) s," \
+    "save $(figure gui-session save_seconds) s"
+}
+
+main() {
+  install_peers
+  echo "building Release into $build" >&2
+  build_release
+  rm -rf "$work"
+  mkdir -p "$work"
+  measure_png
+  measure_pixels
+  measure_sessions
+  print_table
+  rm -f "$work"/*.png "$work"/*.v
+  if [ ${#failures[@]} -gt 0 ]; then
+    printf 'FAILED: %s\n' "${failures[@]}"
+    exit 1
+  fi
+  echo "every saved PNG passed pngcheck and read back to the saved pixels"
+}
+
+main
