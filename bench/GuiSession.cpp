@@ -13,6 +13,7 @@
 #include "image/Canvas.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/wx.h>
 
@@ -190,14 +191,17 @@ int main(int argc, char** argv)
         std::fputs("usage: zp_gui_session IN.png OUT.png\n", stderr);
         return 2;
     }
-    const wxString source = wxString::FromUTF8(argv[1]);
-    const wxString target = wxString::FromUTF8(argv[2]);
+    // The file chooser reports the paths it was given in absolute form.
+    wxFileName source = wxString::FromUTF8(argv[1]);
+    wxFileName target = wxString::FromUTF8(argv[2]);
+    source.MakeAbsolute();
+    target.MakeAbsolute();
     // The program's own application object starts it as it always does.
     wxApp::SetInstance(new cApp);
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv) || !wxTheApp->CallOnInit())
         return 1;
-    const int result = RunSession(source, target);
+    const int result = RunSession(source.GetFullPath(), target.GetFullPath());
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;
