@@ -54,7 +54,7 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
-        auto* files = wxDynamicCast(dialog, wxFileDialog);
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (files == nullptr)
             return wxID_NONE;
         // GTK's chooser takes the path asynchronously.
@@ -139,7 +139,6 @@ void ChangeZoom(cBiomeImageFrame* frame, int zoom)
 // The X server takes its time to apply a new size.
 void ShowViewArea(wxFrame* frame, c_Canvas* canvas)
 {
-    frame->Maximize(false);
     for (int attempt = 0; attempt < 200 && canvas->GetClientSize() != kViewArea.GetSize(); ++attempt)
     {
         if (attempt % 20 == 0)
@@ -149,17 +148,8 @@ void ShowViewArea(wxFrame* frame, c_Canvas* canvas)
     }
 }
 
-int RunSession(const wxString& source, const wxString& target)
+int RunSteps(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxString& source, const wxString& target)
 {
-    c_FileDialogAnswer answer;
-    answer.Register();
-    auto* frame = dynamic_cast<cZonePainterFrame*>(wxTheApp->GetTopWindow());
-    if (frame == nullptr)
-        return Fail("the program did not start");
-    Pump();
-    PrintFigure("start_peak_mib", PeakMiB());
-    PrintResident("start");
-
     answer.SetPath(source);
     Measured("open", [&] { SendMenu(frame, ID_LOAD_PNG); });
     cBiomeImageFrame* map = frame->GetActiveImageFrame();
@@ -177,10 +167,24 @@ int RunSession(const wxString& source, const wxString& target)
     Measured("fill", [&] { SendMenu(frame, ID_FLOOD_FILL); });
     answer.SetPath(target);
     Measured("save", [&] { SendMenu(frame, ID_SAVE_PNG); });
+    return 0;
+}
+
+int RunSession(const wxString& source, const wxString& target)
+{
+    c_FileDialogAnswer answer;
+    answer.Register();
+    auto* frame = dynamic_cast<cZonePainterFrame*>(wxTheApp->GetTopWindow());
+    if (frame == nullptr)
+        return Fail("the program did not start");
+    Pump();
+    PrintFigure("start_peak_mib", PeakMiB());
+    PrintResident("start");
+    const int result = RunSteps(frame, answer, source, target);
     frame->Destroy();
     Pump();
     PrintFigure("peak_mib", PeakMiB());
-    return 0;
+    return result;
 }
 }
 
