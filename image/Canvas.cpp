@@ -129,7 +129,7 @@ void c_Canvas::OnEnterWindow(wxMouseEvent&)
     {
         wxLogNull quiet;
         m_Cursor = wxFileExists(kCursorFile)
-            ? std::make_unique<wxCursor>(kCursorFile, wxBITMAP_TYPE_ICO, 16, 16)
+            ? std::make_unique<wxCursor>(wxString(kCursorFile), wxBITMAP_TYPE_ICO, 16, 16)
             : std::make_unique<wxCursor>();
     }
     if (m_Cursor->IsOk())
