@@ -1,6 +1,8 @@
 #include "palette/Palette.h"
 #include "support/TempDir.h"
 
+#include "SaveFailureConditions.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -65,29 +67,6 @@ public:
 private:
     std::string m_Previous;
     bool m_Ok = false;
-};
-
-// Makes every write past `bytes` fail as on a full disk (EFBIG instead of a signal).
-class ScopedFileSizeLimit
-{
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_Previous);
-        m_PreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_Previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~ScopedFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_Previous);
-        std::signal(SIGXFSZ, m_PreviousHandler);
-    }
-
-private:
-    rlimit m_Previous{};
-    void (*m_PreviousHandler)(int) = nullptr;
 };
 
 class PaletteFile : public ::testing::Test
@@ -404,7 +383,7 @@ TEST_F(PaletteFile, FailedSaveKeepsThePreviousFile)
         SCOPED_TRACE(c.label);
         bool failed = false;
         {
-            ScopedFileSizeLimit limit(std::string(c.label) == "disk full" ? 1024 : RLIM_INFINITY);
+            c_FileSizeLimit limit(std::string(c.label) == "disk full" ? 1024 : RLIM_INFINITY);
             failed = palette.Save(c.path);
         }
         EXPECT_TRUE(failed);

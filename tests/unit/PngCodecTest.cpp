@@ -2,6 +2,8 @@
 #include "ImageTestImages.h"
 #include "support/TempDir.h"
 
+#include "SaveFailureConditions.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -355,16 +357,12 @@ TEST(PngCodec, FailedSaveLeavesThePreviousFileAndSaysWhy)
     WriteWholeFile(path, "the user's previous map");
 
     // Noise does not compress, so the write runs into a small file size limit.
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    const bool saved = EncodePng(MakeSpeckledImage(256, 256, 4), path, error);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved = false;
+    {
+        const c_FileSizeLimit limit(4096);
+        saved = EncodePng(MakeSpeckledImage(256, 256, 4), path, error);
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_NE(error.find("write failed"), std::string::npos) << error;
