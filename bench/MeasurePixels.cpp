@@ -5,8 +5,8 @@
 
 #include "bench/Measure.h"
 #include "bench/TestMap.h"
-#include "image/PixelOps.h"
-#include "image/ViewRenderer.h"
+#include "raster/PixelOps.h"
+#include "raster/ViewRenderer.h"
 
 #include <cstring>
 #include <map>

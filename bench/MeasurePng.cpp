@@ -3,7 +3,7 @@
 
 #include "bench/Measure.h"
 #include "bench/TestMap.h"
-#include "image/PngCodec.h"
+#include "raster/PngCodec.h"
 
 #include <wx/log.h>
 

@@ -5,9 +5,9 @@
 
 #include "bench/Measure.h"
 #include "bench/TestMap.h"
-#include "image/PixelOps.h"
-#include "image/PngCodec.h"
-#include "image/ViewRenderer.h"
+#include "raster/PixelOps.h"
+#include "raster/PngCodec.h"
+#include "raster/ViewRenderer.h"
 
 #include <sys/resource.h>
 

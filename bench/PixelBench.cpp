@@ -4,9 +4,9 @@
 // --zp_png_16k, which also measures the peak memory of a whole map session.
 
 #include "bench/TestMap.h"
-#include "image/PixelOps.h"
-#include "image/PngCodec.h"
-#include "image/ViewRenderer.h"
+#include "raster/PixelOps.h"
+#include "raster/PngCodec.h"
+#include "raster/ViewRenderer.h"
 
 #include <benchmark/benchmark.h>
 

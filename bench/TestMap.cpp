@@ -1,7 +1,7 @@
 #include "bench/TestMap.h"
 
-#include "image/BufferPages.h"
-#include "image/PixelOps.h"
+#include "raster/BufferPages.h"
+#include "raster/PixelOps.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/BrushTip.h"
+#include "raster/BrushTip.h"
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>

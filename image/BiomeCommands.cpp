@@ -6,8 +6,8 @@
 #include "image/Canvas.h"
 #include "image/LongWork.h"
 #include "image/MapSizeDialog.h"
-#include "image/MapSizes.h"
-#include "image/PngCodec.h"
+#include "raster/MapSizes.h"
+#include "raster/PngCodec.h"
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>

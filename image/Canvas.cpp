@@ -1,7 +1,7 @@
 #include "image/Canvas.h"
 
-#include "image/BlackMap.h"
-#include "image/ViewRenderer.h"
+#include "raster/BlackMap.h"
+#include "raster/ViewRenderer.h"
 
 #include <wx/dcclient.h>
 #include <wx/filefn.h>

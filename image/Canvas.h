@@ -1,8 +1,8 @@
 #pragma once
 
 #include "brushes/PaintBrush.h"
-#include "image/BrushTip.h"
-#include "image/PixelRect.h"
+#include "raster/BrushTip.h"
+#include "raster/PixelRect.h"
 
 #include <wx/cursor.h>
 #include <wx/image.h>

@@ -3,7 +3,7 @@
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 #include "image/LongWork.h"
-#include "image/PixelOps.h"
+#include "raster/PixelOps.h"
 
 void cZonePainterFrame::OnFloodFill(wxCommandEvent&)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/Progress.h"
+#include "raster/Progress.h"
 
 #include <wx/progdlg.h>
 #include <wx/utils.h>

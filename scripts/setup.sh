@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth
   clang libclang-rt-14-dev
+  ccache
 )
 [ "${ZP_WITH_TOOLS:-0}" = 1 ] && packages+=(imagemagick libvips-tools pngcheck time)
 

@@ -1,4 +1,4 @@
-#include "image/BackgroundPrefault.h"
+#include "raster/BackgroundPrefault.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "image/BrushTip.h"
+#include "raster/BrushTip.h"
 #include "ImageTestImages.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "BlackPngFile.h"
 #include "BrushFileFixture.h"
 #include "FolderSnapshot.h"
-#include "image/MapSizes.h"
-#include "image/PngCodec.h"
+#include "raster/MapSizes.h"
+#include "raster/PngCodec.h"
 #include "palette/Palette.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "image/PixelOps.h"
-#include "image/BlackMap.h"
+#include "raster/PixelOps.h"
+#include "raster/BlackMap.h"
 #include "ImageTestImages.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "image/PngCodec.h"
+#include "raster/PngCodec.h"
 #include "ImageTestImages.h"
 #include "support/TempDir.h"
 

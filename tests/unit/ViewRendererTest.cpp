@@ -1,4 +1,4 @@
-#include "image/ViewRenderer.h"
+#include "raster/ViewRenderer.h"
 #include "ImageTestImages.h"
 
 #include <gtest/gtest.h>

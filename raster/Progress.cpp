@@ -1,4 +1,4 @@
-#include "image/Progress.h"
+#include "raster/Progress.h"
 
 #include <algorithm>
 

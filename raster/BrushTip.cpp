@@ -1,6 +1,6 @@
-#include "image/BrushTip.h"
+#include "raster/BrushTip.h"
 
-#include "image/PixelOps.h"
+#include "raster/PixelOps.h"
 
 #include <algorithm>
 #include <climits>

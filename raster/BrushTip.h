@@ -1,7 +1,7 @@
 #pragma once
 
 #include "brushes/PaintBrush.h"
-#include "image/PixelRect.h"
+#include "raster/PixelRect.h"
 
 #include <wx/colour.h>
 #include <wx/image.h>

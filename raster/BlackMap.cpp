@@ -1,6 +1,6 @@
-#include "image/BlackMap.h"
+#include "raster/BlackMap.h"
 
-#include "image/BufferPages.h"
+#include "raster/BufferPages.h"
 
 #include <cstring>
 #include <new>

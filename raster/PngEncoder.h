@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/SafeFileWriter.h"
-#include "image/PngCodec.h"
+#include "raster/PngCodec.h"
 
 #include <wx/image.h>
 

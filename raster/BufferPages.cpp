@@ -1,4 +1,4 @@
-#include "image/BufferPages.h"
+#include "raster/BufferPages.h"
 
 #include <cstdint>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "image/PixelOps.h"
+#include "raster/PixelOps.h"
 
 #include <algorithm>
 #include <atomic>

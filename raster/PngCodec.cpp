@@ -1,9 +1,9 @@
-#include "image/PngCodec.h"
+#include "raster/PngCodec.h"
 
 #include "common/SafeFileWriter.h"
-#include "image/BackgroundPrefault.h"
-#include "image/BufferPages.h"
-#include "image/PngEncoder.h"
+#include "raster/BackgroundPrefault.h"
+#include "raster/BufferPages.h"
+#include "raster/PngEncoder.h"
 
 #include <png.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "image/PngEncoder.h"
+#include "raster/PngEncoder.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/Progress.h"
+#include "raster/Progress.h"
 
 #include <wx/image.h>
 

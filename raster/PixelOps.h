@@ -1,7 +1,7 @@
 #pragma once
 
-#include "image/PixelRect.h"
-#include "image/Progress.h"
+#include "raster/PixelRect.h"
+#include "raster/Progress.h"
 
 #include <wx/colour.h>
 #include <wx/image.h>
