@@ -5,7 +5,7 @@
 
 #include "bench/Measure.h"
 #include "bench/TestMap.h"
-#include "raster/PixelOps.h"
+#include "raster/FillBlackPixels.h"
 #include "raster/PngCodec.h"
 #include "raster/ViewRenderer.h"
 

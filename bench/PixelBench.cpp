@@ -4,7 +4,7 @@
 // --zp_png_16k, which also measures the peak memory of a whole map session.
 
 #include "bench/TestMap.h"
-#include "raster/PixelOps.h"
+#include "raster/FillBlackPixels.h"
 #include "raster/PngCodec.h"
 #include "raster/ViewRenderer.h"
 

@@ -1,7 +1,7 @@
 #include "bench/TestMap.h"
 
 #include "raster/BufferPages.h"
-#include "raster/PixelOps.h"
+#include "raster/FillBlackPixels.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 #include "image/LongWork.h"
-#include "raster/PixelOps.h"
+#include "raster/FillBlackPixels.h"
 
 void cZonePainterFrame::OnFloodFill(wxCommandEvent&)
 {

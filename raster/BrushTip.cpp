@@ -1,6 +1,7 @@
 #include "raster/BrushTip.h"
 
-#include "raster/PixelOps.h"
+#include "raster/BrushShape.h"
+#include "raster/StampBrush.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,6 @@
-#include "raster/PixelOps.h"
+#include "raster/FillBlackPixels.h"
+
+#include "raster/RgbPixel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,18 +14,11 @@
 
 namespace
 {
-constexpr int kChannels = 3;
-
-bool IsBlack(const unsigned char* pixel)
-{
-    return (pixel[0] | pixel[1] | pixel[2]) == 0;
-}
-
 void FillBlackPixelsOneByOne(unsigned char* begin, unsigned char* end, const unsigned char* colour)
 {
-    for (unsigned char* pixel = begin; pixel < end; pixel += kChannels)
-        if (IsBlack(pixel))
-            std::memcpy(pixel, colour, kChannels);
+    for (unsigned char* pixel = begin; pixel < end; pixel += kRgbChannels)
+        if (IsBlackPixel(pixel))
+            std::memcpy(pixel, colour, kRgbChannels);
 }
 
 #if defined(__SSE2__)
@@ -33,7 +28,7 @@ void FillBlackPixelsOneByOne(unsigned char* begin, unsigned char* end, const uns
 // either free of black or all black, and only the rare mixed block is
 // handled pixel by pixel.
 constexpr int kBlockPixels = 16;
-constexpr int kBlockBytes = kBlockPixels * kChannels;
+constexpr int kBlockBytes = kBlockPixels * kRgbChannels;
 constexpr std::uint64_t kFirstBitOfEachPixel = 0x249249249249ull;
 
 std::uint64_t BlackPixelBits(const unsigned char* block)
@@ -51,7 +46,7 @@ void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigne
 {
     unsigned char pattern[kBlockBytes];
     for (int i = 0; i < kBlockPixels; ++i)
-        std::memcpy(pattern + i * kChannels, colour, kChannels);
+        std::memcpy(pattern + i * kRgbChannels, colour, kRgbChannels);
     const __m128i pattern0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern));
     const __m128i pattern1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16));
     const __m128i pattern2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 32));
@@ -87,7 +82,7 @@ constexpr std::size_t kSplitThresholdPixels = std::size_t(1) << 22;
 // The calling thread fills piece by piece so that it can report progress
 // between pieces; a 16K map makes about 90 pieces per thread, each well
 // under a millisecond. The size keeps the 16-pixel blocks aligned.
-constexpr std::size_t kProgressPieceBytes = (std::size_t(1) << 20) * kChannels;
+constexpr std::size_t kProgressPieceBytes = (std::size_t(1) << 20) * kRgbChannels;
 
 // Fills [begin, end) piece by piece, adding each finished piece's size to
 // done and then calling afterPiece.
@@ -119,57 +114,22 @@ bool StartThread(std::thread& thread, const std::function<void()>& work)
 }
 }
 
-c_PixelRect StampBrush(wxImage& document, const wxImage& brush, int left, int top)
-{
-    if (!document.IsOk() || !brush.IsOk())
-        return {};
-    const long long docWidth = document.GetWidth();
-    const long long docHeight = document.GetHeight();
-    const long long firstX = std::max<long long>(left, 0);
-    const long long firstY = std::max<long long>(top, 0);
-    const long long endX = std::min<long long>(static_cast<long long>(left) + brush.GetWidth(), docWidth);
-    const long long endY = std::min<long long>(static_cast<long long>(top) + brush.GetHeight(), docHeight);
-    if (firstX >= endX || firstY >= endY)
-        return {};
-
-    unsigned char* docData = document.GetData();
-    unsigned char* docAlpha = document.HasAlpha() ? document.GetAlpha() : nullptr;
-    const unsigned char* brushData = brush.GetData();
-    const long long brushWidth = brush.GetWidth();
-    for (long long y = firstY; y < endY; ++y)
-    {
-        const long long brushRow = (y - top) * brushWidth;
-        const long long docRow = y * docWidth;
-        for (long long x = firstX; x < endX; ++x)
-        {
-            const unsigned char* source = brushData + (brushRow + x - left) * kChannels;
-            if (IsBlack(source))
-                continue;
-            std::memcpy(docData + (docRow + x) * kChannels, source, kChannels);
-            if (docAlpha != nullptr)
-                docAlpha[docRow + x] = wxALPHA_OPAQUE;
-        }
-    }
-    return {static_cast<int>(firstX), static_cast<int>(firstY), static_cast<int>(endX - firstX),
-            static_cast<int>(endY - firstY)};
-}
-
 void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                      const ProgressCallback& progress)
 {
-    const unsigned char colour[kChannels] = {red, green, blue};
-    if (!image.IsOk() || IsBlack(colour))
+    const unsigned char colour[kRgbChannels] = {red, green, blue};
+    if (!image.IsOk() || IsBlackPixel(colour))
         return;
     const std::size_t pixels = std::size_t(image.GetWidth()) * std::size_t(image.GetHeight());
     unsigned char* begin = image.GetData();
-    unsigned char* end = begin + pixels * kChannels;
+    unsigned char* end = begin + pixels * kRgbChannels;
     // The helper's half counts too: the calling thread reports how far both
     // have come.
     std::atomic<std::size_t> done{0};
     c_PercentProgress percent(progress, end - begin);
     const std::function<void()> report = [&] { percent.Report(done.load(std::memory_order_relaxed)); };
     const std::function<void()> silent = [] {};
-    unsigned char* middle = pixels < kSplitThresholdPixels ? end : begin + (pixels / 2) * kChannels;
+    unsigned char* middle = pixels < kSplitThresholdPixels ? end : begin + (pixels / 2) * kRgbChannels;
     std::thread helper;
     if (middle != end && !StartThread(helper, [=, &done, &silent] { FillInPieces(middle, end, colour, done, silent); }))
         middle = end;
@@ -177,38 +137,4 @@ void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::
     if (helper.joinable())
         helper.join();
     percent.Report(end - begin);
-}
-
-wxImage ColourBrushShape(const wxImage& shape, const wxColour& colour)
-{
-    if (!shape.IsOk())
-        return {};
-    const unsigned char paint[kChannels] = {colour.IsOk() ? colour.Red() : std::uint8_t(0),
-                                            colour.IsOk() ? colour.Green() : std::uint8_t(0),
-                                            colour.IsOk() ? colour.Blue() : std::uint8_t(0)};
-    wxImage coloured(shape.GetWidth(), shape.GetHeight(), true);
-    if (!coloured.IsOk())
-        return {};
-    const std::size_t pixels = std::size_t(shape.GetWidth()) * std::size_t(shape.GetHeight());
-    const unsigned char* source = shape.GetData();
-    unsigned char* target = coloured.GetData();
-    for (std::size_t i = 0; i < pixels; ++i)
-        if (!IsBlack(source + i * kChannels))
-            std::memcpy(target + i * kChannels, paint, kChannels);
-    return coloured;
-}
-
-wxImage RotateBrushShape(const wxImage& shape, double angle)
-{
-    if (!shape.IsOk())
-        return {};
-    // Rotate fills the uncovered corners with the mask colour, or black when
-    // there is none; a black mask makes that explicit whatever the shape had.
-    wxImage source = shape;
-    source.SetMaskColour(0, 0, 0);
-    const wxPoint centre(shape.GetWidth() / 2, shape.GetHeight() / 2);
-    wxImage turned = source.Rotate(angle, centre, false);
-    if (turned.IsOk())
-        turned.SetMask(false);
-    return turned;
 }

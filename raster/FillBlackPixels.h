@@ -1,0 +1,12 @@
+#pragma once
+
+#include "raster/Progress.h"
+
+#include <wx/image.h>
+
+#include <cstdint>
+
+// Gives every black pixel of the image the colour; alpha is left alone.
+// Progress, when given, is reported from the calling thread only.
+void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                     const ProgressCallback& progress = {});

@@ -1,0 +1,91 @@
+#include "raster/FillBlackPixels.h"
+#include "ImageTestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+// Small odd sizes reach the pixels after the last whole block; a
+// 2048 x 2048 image is split between two threads.
+TEST(FillBlackPixels, FillGivesExactlyTheBlackPixelsTheColour)
+{
+    const struct
+    {
+        int width;
+        int height;
+        bool alpha;
+    } cases[] = {{1, 1, false}, {37, 5, false}, {16, 3, true}, {333, 77, true}, {2048, 2048, false},
+                 {2048, 2048, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.alpha ? " with alpha" : ""));
+        const wxImage original = MakeSpeckledImage(c.width, c.height, 7, c.alpha);
+        wxImage filled = original.Copy();
+        FillBlackPixels(filled, 10, 200, 30);
+        // Reporting progress splits the work differently.
+        wxImage filledWithProgress = original.Copy();
+        FillBlackPixels(filledWithProgress, 10, 200, 30, [](int) {});
+
+        wxImage expected = original.Copy();
+        unsigned char* pixel = expected.GetData();
+        for (int i = 0; i < c.width * c.height; ++i, pixel += 3)
+            if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0)
+                pixel[0] = 10, pixel[1] = 200, pixel[2] = 30;
+        EXPECT_TRUE(SamePixels(filled, expected));
+        EXPECT_TRUE(SamePixels(filledWithProgress, expected));
+    }
+}
+
+// The callback may drive a window, so it must run on the calling thread,
+// and a map split between two threads must still report as it goes.
+TEST(FillBlackPixels, FillReportsRisingProgressFromTheCallingThread)
+{
+    for (const int side : {3, 2048, 3000})
+    {
+        SCOPED_TRACE(side);
+        wxImage image = MakeSpeckledImage(side, side, 5);
+        std::vector<int> percents;
+        bool onOtherThread = false;
+        const std::thread::id caller = std::this_thread::get_id();
+        FillBlackPixels(image, 1, 2, 3, [&](int percent) {
+            percents.push_back(percent);
+            onOtherThread = onOtherThread || std::this_thread::get_id() != caller;
+        });
+        EXPECT_FALSE(onOtherThread);
+        ASSERT_FALSE(percents.empty());
+        EXPECT_EQ(percents.back(), 100);
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+        EXPECT_EQ(std::adjacent_find(percents.begin(), percents.end()), percents.end()) << "repeated percentage";
+        if (side > 2000)
+        {
+            EXPECT_GE(percents.size(), 2u) << "only the end was reported";
+        }
+    }
+}
+
+TEST(FillBlackPixels, FillLeavesNearlyBlackAndKeepsAlpha)
+{
+    wxImage image(4, 1, true);
+    image.SetRGB(1, 0, 0, 0, 1);
+    image.SetAlpha();
+    const unsigned char alpha[] = {0, 7, 255, 128};
+    std::memcpy(image.GetAlpha(), alpha, 4);
+    FillBlackPixels(image, 1, 2, 3);
+    EXPECT_EQ(image.GetRed(0, 0), 1);
+    EXPECT_EQ(image.GetBlue(1, 0), 1) << "(0, 0, 1) is painted, not black";
+    EXPECT_EQ(image.GetRed(1, 0), 0);
+    EXPECT_EQ(std::memcmp(image.GetAlpha(), alpha, 4), 0);
+}
+
+TEST(FillBlackPixels, FillWithBlackChangesNothing)
+{
+    const wxImage original = MakeSpeckledImage(50, 50, 3);
+    wxImage image = original.Copy();
+    FillBlackPixels(image, 0, 0, 0);
+    EXPECT_TRUE(SamePixels(image, original));
+    wxImage invalid;
+    FillBlackPixels(invalid, 1, 1, 1);
+}
