@@ -46,9 +46,10 @@ int CheckCommand(int side, const std::string& path, bool afterSession)
 int OpenCommand(const std::string& path)
 {
     wxImage map;
+    std::string error;
     bool opened = false;
-    PrintFigure("seconds", SecondsOf([&] { opened = DecodePng(path, map); }));
-    return opened ? 0 : Fail("cannot open " + path);
+    PrintFigure("seconds", SecondsOf([&] { opened = DecodePng(path, map, error); }));
+    return opened ? 0 : Fail("cannot open " + path + ": " + error);
 }
 
 int OpenWxCommand(const std::string& path)
@@ -62,9 +63,9 @@ int OpenWxCommand(const std::string& path)
 int SaveCommand(const std::string& source, const std::string& path)
 {
     wxImage map;
-    if (!DecodePng(source, map))
-        return Fail("cannot open " + source);
     std::string error;
+    if (!DecodePng(source, map, error))
+        return Fail("cannot open " + source + ": " + error);
     bool saved = false;
     PrintFigure("seconds", SecondsOf([&] { saved = EncodePng(map, path, error); }));
     return saved ? 0 : Fail(path + ": " + error);
@@ -73,8 +74,9 @@ int SaveCommand(const std::string& source, const std::string& path)
 int SaveWxCommand(const std::string& source, const std::string& path)
 {
     wxImage map;
-    if (!DecodePng(source, map))
-        return Fail("cannot open " + source);
+    std::string error;
+    if (!DecodePng(source, map, error))
+        return Fail("cannot open " + source + ": " + error);
     map.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 9);
     map.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_MEM_LEVEL, 9);
     map.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, 0);

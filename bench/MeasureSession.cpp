@@ -37,15 +37,15 @@ double PeakMiB()
 int SessionCommand(const std::string& source, const std::string& path)
 {
     wxImage map;
+    std::string error;
     bool opened = false;
-    PrintFigure("open_seconds", SecondsOf([&] { opened = DecodePng(source, map); }));
+    PrintFigure("open_seconds", SecondsOf([&] { opened = DecodePng(source, map, error); }));
     if (!opened)
-        return Fail("cannot open " + source);
+        return Fail("cannot open " + source + ": " + error);
     PrintFigure("paint_seconds", SecondsOf([&] { PaintDrag(map); }));
     PrintFigure("fill_seconds", SecondsOf([&] {
         FillBlackPixels(map, kSessionColour.Red(), kSessionColour.Green(), kSessionColour.Blue());
     }));
-    std::string error;
     bool saved = false;
     PrintFigure("save_seconds", SecondsOf([&] { saved = EncodePng(map, path, error); }));
     PrintFigure("peak_mib", PeakMiB());

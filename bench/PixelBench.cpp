@@ -137,8 +137,8 @@ void BM_DecodePng(benchmark::State& state)
     for (auto _ : state)
     {
         wxImage image;
-        if (!DecodePng(path, image))
-            state.SkipWithError("decode failed");
+        if (!DecodePng(path, image, error))
+            state.SkipWithError(error.c_str());
     }
     std::remove(path.c_str());
 }
@@ -148,14 +148,14 @@ void BM_DecodePng(benchmark::State& state)
 int RunMapSession(const std::string& path)
 {
     wxImage map;
-    if (!DecodePng(path, map))
+    std::string error;
+    if (!DecodePng(path, map, error))
         return 1;
     const c_BrushTip tip = RedBuiltInTip();
     for (int i = 0; i < 200; ++i)
         tip.StampAt(map, 1000 + i * 5, 1000 + i * 3);
     RenderViewArea(map, 900, 900, 1, kViewArea, *wxWHITE);
     FillBlackPixels(map, 10, 200, 30);
-    std::string error;
     return EncodePng(map, path + ".saved.png", error) ? 0 : 1;
 }
 

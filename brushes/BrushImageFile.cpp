@@ -1,8 +1,9 @@
 #include "brushes/BrushImageFile.h"
 
-#include "brushes/InputFile.h"
+#include "common/InputFile.h"
 #include "common/NarrowText.h"
 #include "common/SafeFileWriter.h"
+#include "raster/PngCodec.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -20,14 +21,21 @@ bool LoadBrushImage(const wxString& path, wxImage& image)
     const std::string fileName = EncodeFileName(path);
     if (fileName.empty() || IsSpecialFile(fileName))
         return false;
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (file == nullptr)
+    c_FileHandle file = OpenRegularFileForReading(fileName);
+    if (!file)
     {
         // What wxWidgets says when it opens the file by name.
         wxLogError("Can't load image from file '%s': file does not exist.", path);
         return false;
     }
-    wxFFileInputStream stream(file); // closes the file
+    // wxWidgets would allocate whatever size the header claims.
+    const std::string refusal = PngSizeRefusal(file.get());
+    if (!refusal.empty())
+    {
+        wxLogError("Can't load image from file '%s': %s.", path, wxString(refusal));
+        return false;
+    }
+    wxFFileInputStream stream(file.release()); // closes the file
     wxImage picture;
     if (!picture.LoadFile(stream, wxBITMAP_TYPE_PNG))
         return false;

@@ -19,6 +19,7 @@ bool ReadPoints(std::istream& in, std::uint32_t sizeX, std::uint32_t sizeY, c_Br
 // written counts the points written before a failure.
 bool WritePoints(c_SafeFileWriter& file, const std::vector<c_BrushPoint>& points, std::size_t& written);
 
-// True when every line of the file is an "X,Y" pair of whole integers (blank
-// lines allowed): the only kind of file a point brush may overwrite.
+// True when the file reads as the points of a point brush of some size: the
+// only kind of file a point brush may overwrite, so that every point brush
+// that loads can be saved back.
 bool IsPointsFile(const std::string& path);

@@ -2,7 +2,7 @@
 
 #include "brushes/BrushImageFile.h"
 #include "brushes/BrushLog.h"
-#include "brushes/InputFile.h"
+#include "common/InputFile.h"
 #include "common/NarrowText.h"
 #include "brushes/PointsFile.h"
 #include "brushes/TextBrushKeys.h"

@@ -73,9 +73,10 @@ void CheckDecode(std::uint32_t width, std::uint32_t height, bool small)
         lastPercent = percent;
     };
     wxImage image;
-    if (!DecodePng("map.png", image, progress))
+    std::string error;
+    if (!DecodePngOfSize("map.png", width, height, image, error, progress))
     {
-        if (image.IsOk())
+        if (image.IsOk() || error.empty())
             std::abort();
         return;
     }
@@ -83,9 +84,8 @@ void CheckDecode(std::uint32_t width, std::uint32_t height, bool small)
         std::abort();
     if (!small)
         return;
-    std::string error;
     wxImage reread;
-    if (!EncodePng(image, "saved.png", error) || !DecodePng("saved.png", reread) || !SamePixels(image, reread))
+    if (!EncodePng(image, "saved.png", error) || !DecodePng("saved.png", reread, error) || !SamePixels(image, reread))
         std::abort();
 }
 }

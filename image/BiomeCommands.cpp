@@ -64,15 +64,7 @@ void cZonePainterFrame::OnLoadPNG(wxCommandEvent&)
 
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    wxImage image;
-    if (ReadPngSize(NativePath(path), width, height) && IsStandardMapSize(width, height))
-    {
-        c_LongWork work(this, "Opening " + path, static_cast<long>(width));
-        if (!DecodePng(NativePath(path), image, work.Progress()))
-            width = height = 0;
-    }
-    else if (width == 0 || height == 0)
-        width = height = 0;
+    ReadPngSize(NativePath(path), width, height);
     Log("X Size : " + Decimal(width) + " \t Y Size : " + Decimal(height) + "\n");
 
     if (!IsStandardMapSize(width, height))
@@ -81,6 +73,20 @@ void cZonePainterFrame::OnLoadPNG(wxCommandEvent&)
                                  " Image size is X : " + Decimal(width) + "   Y : " + Decimal(height) + "\n";
         wxMessageBox(message, "ERROR MESSAGE", kWrongSizeMessageStyle, this, 60, 60);
         Log("Wrong Image Size : WILL NOT LOAD\n");
+        return;
+    }
+    wxImage image;
+    std::string error;
+    bool decoded = false;
+    {
+        c_LongWork work(this, "Opening " + path, static_cast<long>(width));
+        decoded = DecodePngOfSize(NativePath(path), width, height, image, error, work.Progress());
+    }
+    if (!decoded)
+    {
+        wxMessageBox("The PNG file " + path + " cannot be opened:\n" + wxString(error) + ".", "ERROR MESSAGE",
+                     wxOK | wxICON_ERROR, this, 60, 60);
+        Log("Error loading PNG file : " + path + " : " + wxString(error) + "\n");
         return;
     }
     OpenImageFrame(new cBiomeImageFrame(this, path, image));

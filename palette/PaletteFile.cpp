@@ -3,6 +3,7 @@
 #include "palette/Palette.h"
 
 #include "common/DecimalNumber.h"
+#include "common/InputFile.h"
 #include "common/SafeFileWriter.h"
 #include "common/TextLines.h"
 #include "common/NarrowText.h"
@@ -72,10 +73,10 @@ bool c_Palette::Load(const wxString& path)
     // The log is opened (and emptied) first so that it also tells of a file
     // that cannot be opened.
     c_PaletteLog log;
-    std::ifstream file(LocaleFileName(path));
+    std::ifstream file;
     entries.clear();
     error = true;
-    if (!file.is_open())
+    if (!OpenRegularFile(LocaleFileName(path), file))
     {
         log.LoadFailed(path);
         return error;

@@ -1,5 +1,6 @@
 #include "raster/PngCodec.h"
 
+#include "common/InputFile.h"
 #include "common/SafeFileWriter.h"
 #include "raster/BackgroundPrefault.h"
 #include "raster/BufferPages.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -57,6 +59,7 @@ struct c_PngLayout
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     int channels = 0;
+    int bitDepth = 0;
     int passes = 1;
     std::uint64_t filePixelBytes = 0;
 };
@@ -68,7 +71,6 @@ bool ReadHeader(png_structp png, png_infop info, c_PngLayout* layout)
     png_set_sig_bytes(png, kSignatureBytes);
     // Each IDAT chunk's CRC already guards the compressed data.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-    png_set_user_limits(png, kLargestDecodedSide, kLargestDecodedSide);
     png_read_info(png, info);
     const int colourType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
@@ -91,7 +93,8 @@ bool ReadHeader(png_structp png, png_infop info, c_PngLayout* layout)
     layout->width = png_get_image_width(png, info);
     layout->height = png_get_image_height(png, info);
     layout->channels = png_get_channels(png, info);
-    return png_get_bit_depth(png, info) == 8 && (layout->channels == 3 || layout->channels == 4);
+    layout->bitDepth = png_get_bit_depth(png, info);
+    return true;
 }
 
 std::uint64_t PhysicalMemoryBytes()
@@ -103,15 +106,26 @@ std::uint64_t PhysicalMemoryBytes()
     return std::uint64_t(pages) * std::uint64_t(pageSize);
 }
 
-bool IsWorthDecoding(const c_PngLayout& layout, std::uint64_t fileBytes)
+std::string SizeText(std::uint64_t width, std::uint64_t height)
 {
-    if (layout.width == 0 || layout.height == 0 || layout.width > kLargestDecodedSide
-        || layout.height > kLargestDecodedSide)
-        return false;
-    if (layout.filePixelBytes / kMostPixelBytesPerFileByte > fileBytes)
-        return false;
-    const std::uint64_t imageBytes = std::uint64_t(layout.width) * layout.height * (layout.channels == 4 ? 4 : 3);
-    return imageBytes <= PhysicalMemoryBytes();
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// Empty when an image of this size is worth decoding from a file of
+// fileBytes, else why not. decodedChannels is 3 or 4.
+std::string DecodeRefusal(std::uint64_t width, std::uint64_t height, std::uint64_t filePixelBytes,
+                          int decodedChannels, std::uint64_t fileBytes)
+{
+    if (width == 0 || height == 0 || width > kLargestDecodedSide || height > kLargestDecodedSide)
+        return "its header gives a size of " + SizeText(width, height) + " pixels, beyond "
+            + std::to_string(kLargestDecodedSide) + " pixels a side";
+    if (filePixelBytes / kMostPixelBytesPerFileByte > fileBytes)
+        return "the file is too short to hold the " + SizeText(width, height) + " pixels its header gives";
+    const std::uint64_t imageBytes = width * height * decodedChannels;
+    if (imageBytes > PhysicalMemoryBytes())
+        return "the " + SizeText(width, height) + " pixels need " + std::to_string(imageBytes >> 20)
+            + " MiB of memory, more than this computer has";
+    return {};
 }
 
 struct c_DecodeTarget
@@ -190,6 +204,7 @@ public:
     c_PngReadSession& operator=(const c_PngReadSession&) = delete;
 
     bool IsReady() const { return m_Info != nullptr; }
+    const char* Error() const { return m_Errors.message; }
     png_structp Png() const { return m_Png; }
     png_infop Info() const { return m_Info; }
 
@@ -199,34 +214,73 @@ private:
     png_infop m_Info = nullptr;
 };
 
-struct c_FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using c_FileHandle = std::unique_ptr<std::FILE, c_FileCloser>;
-
 std::uint64_t FileSize(std::FILE* file)
 {
     struct stat info;
     return fstat(fileno(file), &info) == 0 && info.st_size > 0 ? std::uint64_t(info.st_size) : 0;
 }
 
-bool DecodeOpenFile(std::FILE* file, wxImage& image, const ProgressCallback& progress)
+// Why libpng gave up on the file.
+std::string ReadFailure(std::FILE* file, const char* libpngMessage)
+{
+    if (std::ferror(file))
+        return "the file could not be read";
+    if (std::feof(file))
+        return "the file is cut short";
+    return std::string("it is damaged (") + libpngMessage + ")";
+}
+
+std::string OutOfMemory(const c_PngLayout& layout)
+{
+    return "there is not enough memory for its " + SizeText(layout.width, layout.height) + " pixels";
+}
+
+// A header of another size than expected means the file changed since its
+// size was judged. An expected size of 0 x 0 accepts any.
+bool DecodeOpenFile(std::FILE* file, wxImage& image, const wxSize& expected, const ProgressCallback& progress,
+                    std::string& error)
 {
     unsigned char signature[kSignatureBytes];
     if (std::fread(signature, 1, kSignatureBytes, file) != kSignatureBytes
         || png_sig_cmp(signature, 0, kSignatureBytes) != 0)
+    {
+        error = "it is not a PNG file";
         return false;
+    }
     c_PngReadSession session(file);
     c_PngLayout layout;
-    if (!session.IsReady() || !ReadHeader(session.Png(), session.Info(), &layout)
-        || !IsWorthDecoding(layout, FileSize(file)))
+    if (!session.IsReady())
+    {
+        error = "out of memory";
+        return false;
+    }
+    if (!ReadHeader(session.Png(), session.Info(), &layout))
+    {
+        error = ReadFailure(file, session.Error());
+        return false;
+    }
+    if (layout.bitDepth != 8 || (layout.channels != 3 && layout.channels != 4))
+    {
+        error = "its pixel format cannot be read";
+        return false;
+    }
+    if (expected != wxSize(0, 0) && expected != wxSize(layout.width, layout.height))
+    {
+        error = "the file changed while it was being opened: it now holds " + SizeText(layout.width, layout.height)
+            + " pixels";
+        return false;
+    }
+    error = DecodeRefusal(layout.width, layout.height, layout.filePixelBytes, layout.channels, FileSize(file));
+    if (!error.empty())
         return false;
 
     // Not cleared: every byte is about to be decoded into.
     image.Create(layout.width, layout.height, false);
     if (!image.IsOk())
+    {
+        error = OutOfMemory(layout);
         return false;
+    }
     const std::size_t rgbBytes = std::size_t(layout.width) * layout.height * 3;
     AskForHugePages(image.GetData(), rgbBytes);
     c_BackgroundPrefault prefault(image.GetData(), rgbBytes);
@@ -238,53 +292,122 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const ProgressCallback& pro
     {
         image.SetAlpha();
         if (!image.HasAlpha())
+        {
+            error = OutOfMemory(layout);
             return false;
+        }
         rgbaRow.resize(std::size_t(layout.width) * 4);
         target.alpha = image.GetAlpha();
         target.rgbaRow = rgbaRow.data();
     }
     c_PercentProgress steps(progress, std::uint64_t(layout.height) * layout.passes);
-    return ReadRows(session.Png(), &layout, &target, &steps);
+    if (ReadRows(session.Png(), &layout, &target, &steps))
+        return true;
+    error = ReadFailure(file, session.Error());
+    return false;
 }
 
-}
-
-bool ReadPngSize(const std::string& path, std::uint32_t& width, std::uint32_t& height)
+struct c_PngHeader
 {
-    width = 0;
-    height = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int bitDepth = 0;
+    int colourType = 0;
+};
+
+bool ReadPngHeader(std::FILE* file, c_PngHeader& result)
+{
     // Signature, then the IHDR chunk: length, type, 13 bytes of data, CRC.
     constexpr std::size_t kHeaderBytes = kSignatureBytes + 8 + 13 + 4;
     unsigned char header[kHeaderBytes];
-    const c_FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file || std::fread(header, 1, kHeaderBytes, file.get()) != kHeaderBytes)
+    if (std::fread(header, 1, kHeaderBytes, file) != kHeaderBytes)
         return false;
     const unsigned char* chunk = header + kSignatureBytes;
     if (png_sig_cmp(header, 0, kSignatureBytes) != 0 || ReadBigEndian32(chunk) != 13
         || std::memcmp(chunk + 4, "IHDR", 4) != 0
         || crc32(0, chunk + 4, 4 + 13) != ReadBigEndian32(chunk + 8 + 13))
         return false;
-    const std::uint32_t headerWidth = ReadBigEndian32(chunk + 8);
-    const std::uint32_t headerHeight = ReadBigEndian32(chunk + 12);
-    if (headerWidth == 0 || headerHeight == 0 || headerWidth > PNG_UINT_31_MAX || headerHeight > PNG_UINT_31_MAX)
+    result.width = ReadBigEndian32(chunk + 8);
+    result.height = ReadBigEndian32(chunk + 12);
+    result.bitDepth = chunk[16];
+    result.colourType = chunk[17];
+    return result.width != 0 && result.height != 0 && result.width <= PNG_UINT_31_MAX
+        && result.height <= PNG_UINT_31_MAX;
+}
+
+int SamplesPerPixel(int colourType)
+{
+    switch (colourType)
+    {
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return 2;
+    case PNG_COLOR_TYPE_RGB:
+        return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+bool DecodeFile(const std::string& path, wxImage& image, const wxSize& expected, std::string& error,
+                const ProgressCallback& progress)
+{
+    image = wxImage();
+    const c_FileHandle file = OpenRegularFileForReading(path);
+    if (!file)
+    {
+        error = IsSpecialFile(path) ? "it is not a regular file" : "the file cannot be opened";
         return false;
-    width = headerWidth;
-    height = headerHeight;
+    }
+    // Whole-megabyte reads keep the decoder fed.
+    std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 20);
+    if (DecodeOpenFile(file.get(), image, expected, progress, error))
+    {
+        error.clear();
+        return true;
+    }
+    image = wxImage();
+    return false;
+}
+}
+
+bool ReadPngSize(const std::string& path, std::uint32_t& width, std::uint32_t& height)
+{
+    width = 0;
+    height = 0;
+    c_PngHeader header;
+    const c_FileHandle file = OpenRegularFileForReading(path);
+    if (!file || !ReadPngHeader(file.get(), header))
+        return false;
+    width = header.width;
+    height = header.height;
     return true;
 }
 
-bool DecodePng(const std::string& path, wxImage& image, const ProgressCallback& progress)
+std::string PngSizeRefusal(std::FILE* file)
 {
-    image = wxImage();
-    const c_FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return false;
-    // Whole-megabyte reads keep the decoder fed.
-    std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 20);
-    if (DecodeOpenFile(file.get(), image, progress))
-        return true;
-    image = wxImage();
-    return false;
+    const long start = std::ftell(file);
+    c_PngHeader header;
+    const bool isPng = start >= 0 && ReadPngHeader(file, header);
+    std::fseek(file, start, SEEK_SET);
+    if (!isPng)
+        return {};
+    const std::uint64_t filePixelBytes = std::uint64_t(header.width) * header.height
+        * SamplesPerPixel(header.colourType) * header.bitDepth / 8;
+    const int decodedChannels = (header.colourType & PNG_COLOR_MASK_ALPHA) != 0 ? 4 : 3;
+    return DecodeRefusal(header.width, header.height, filePixelBytes, decodedChannels, FileSize(file));
+}
+
+bool DecodePng(const std::string& path, wxImage& image, std::string& error, const ProgressCallback& progress)
+{
+    return DecodeFile(path, image, wxSize(0, 0), error, progress);
+}
+
+bool DecodePngOfSize(const std::string& path, std::uint32_t width, std::uint32_t height, wxImage& image,
+                     std::string& error, const ProgressCallback& progress)
+{
+    return DecodeFile(path, image, wxSize(static_cast<int>(width), static_cast<int>(height)), error, progress);
 }
 
 bool EncodePng(const wxImage& image, const std::string& path, std::string& error, const ProgressCallback& progress)

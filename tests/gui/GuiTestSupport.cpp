@@ -44,6 +44,14 @@ int ExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
     return m_Id;
 }
 
+int ExpectMessageBox::OnInvoked(wxMessageDialog* dialog) const
+{
+    m_Shown->message = dialog->GetMessage();
+    m_Shown->caption = dialog->GetCaption();
+    m_Shown->style = dialog->GetMessageDialogStyle();
+    return wxID_OK;
+}
+
 void FrameTest::SetUp()
 {
     m_WorkingDir = std::make_unique<ScopedWorkingDir>(m_Dir.Path());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/wx.h>
 
@@ -37,6 +38,27 @@ protected:
 private:
     wxString m_Path;
     int m_Id;
+};
+
+// What a message box showed.
+struct c_ShownMessageBox
+{
+    wxString message;
+    wxString caption;
+    long style = 0;
+};
+
+// Answers a message box with OK and keeps what it showed.
+class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox>
+{
+public:
+    explicit ExpectMessageBox(c_ShownMessageBox* shown) : m_Shown(shown) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override;
+
+private:
+    c_ShownMessageBox* m_Shown;
 };
 
 // The frame under test, started in a fresh working directory that the test

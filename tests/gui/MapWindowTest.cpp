@@ -337,6 +337,25 @@ TEST_F(FrameTest, OpenRefusesFilesThatAreNotStandardMaps)
     }
 }
 
+// The size alone would pass: the refusal has to say what is wrong.
+TEST_F(FrameTest, OpenRefusesAStandardSizeMapThatCannotBeDecodedAndSaysWhy)
+{
+    StartFrame();
+    const std::string path = File("cut.png");
+    ASSERT_TRUE(PatternedMap(4096).SaveFile(path, wxBITMAP_TYPE_PNG));
+    const std::string whole = ReadWholeFile(path);
+    WriteWholeFile(path, whole.substr(0, whole.size() - 20));
+
+    c_ShownMessageBox shown;
+    wxTEST_DIALOG(SendMenu(m_Frame, ID_LOAD_PNG), ExpectFileDialog(path), ExpectMessageBox(&shown));
+    EXPECT_EQ(shown.message.ToStdString(), "The PNG file " + path + " cannot be opened:\nthe file is cut short.");
+    EXPECT_EQ(shown.caption, "ERROR MESSAGE");
+    EXPECT_TRUE((shown.style & wxICON_ERROR) != 0);
+    EXPECT_TRUE(LogText().EndsWith(path + "\nX Size : 4096 \t Y Size : 4096\nError loading PNG file : " + path
+                                   + " : the file is cut short\n"));
+    EXPECT_EQ(m_Frame->GetActiveImageFrame(), nullptr);
+}
+
 TEST_F(FrameTest, TwoMapWindowsKeepTheirOwnZoomAndColour)
 {
     StartFrame();

@@ -355,6 +355,7 @@ struct c_MapOpen
     std::uint32_t height = 0;
     bool decoded = false;
     wxImage image;
+    std::string error;
 };
 
 c_MapOpen OpenAsMap(const std::string& path)
@@ -362,7 +363,7 @@ c_MapOpen OpenAsMap(const std::string& path)
     c_MapOpen open;
     open.sized = ReadPngSize(path, open.width, open.height);
     if (open.sized && IsStandardMapSize(open.width, open.height))
-        open.decoded = DecodePng(path, open.image);
+        open.decoded = DecodePngOfSize(path, open.width, open.height, open.image, open.error);
     return open;
 }
 }

@@ -1,6 +1,7 @@
 #include "palette/Palette.h"
 #include "support/TempDir.h"
 
+#include "FifoWithoutWriter.h"
 #include "SaveFailureConditions.h"
 
 #include <gtest/gtest.h>
@@ -204,11 +205,20 @@ TEST_F(PaletteFile, MissingFileEmptiesThePalette)
     EXPECT_EQ(Log(), kFailed);
 }
 
-TEST_F(PaletteFile, FolderIsNotAnEmptyPalette)
+// A FIFO would hold the program waiting for a writer.
+TEST_F(PaletteFile, FolderOrFifoIsNotAPalette)
 {
-    std::filesystem::create_directory(kLoadPath);
-    ExpectFailedLoad(palette.Load(kLoadPath));
-    EXPECT_EQ(Log(), kFailed);
+    std::filesystem::create_directory("folder.pal");
+    const c_FifoWithoutWriter fifo("fifo.pal");
+    ASSERT_TRUE(fifo.Made());
+    for (const std::string path : {"folder.pal", "fifo.pal"})
+    {
+        SCOPED_TRACE(path);
+        bool error = false;
+        EXPECT_TRUE(fifo.FinishesWithoutWaiting([&] { error = palette.Load(path); }));
+        ExpectFailedLoad(error);
+        EXPECT_EQ(Log(), "Error Opening / Reading Palette File : " + path + "\n");
+    }
 }
 
 TEST_F(PaletteFile, EachLoadReplacesEntriesAndLog)

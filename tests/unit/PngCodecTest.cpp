@@ -2,6 +2,7 @@
 #include "ImageTestImages.h"
 #include "support/TempDir.h"
 
+#include "FifoWithoutWriter.h"
 #include "SaveFailureConditions.h"
 
 #include <gtest/gtest.h>
@@ -114,8 +115,25 @@ std::string SavedWithWx(const TempDir& dir, const wxImage& image, const char* na
 wxImage Decoded(const std::string& path)
 {
     wxImage image;
-    EXPECT_TRUE(DecodePng(path, image)) << path;
+    std::string error;
+    EXPECT_TRUE(DecodePng(path, image, error)) << path << ": " << error;
+    EXPECT_EQ(error, "");
     return image;
+}
+
+// Whether decoding fails as it should: no image, and a reason that
+// contains the expected words.
+testing::AssertionResult FailsSaying(const std::string& path, const std::string& expected)
+{
+    wxImage image(8, 8, true);
+    std::string error;
+    if (DecodePng(path, image, error))
+        return testing::AssertionFailure() << "decoded";
+    if (image.IsOk())
+        return testing::AssertionFailure() << "an image was left behind";
+    if (error.find(expected) == std::string::npos)
+        return testing::AssertionFailure() << "the reason is \"" << error << "\"";
+    return testing::AssertionSuccess();
 }
 }
 
@@ -156,14 +174,22 @@ TEST(PngCodec, HeaderSizeIsReadOnlyFromRealPngHeaders)
 TEST(PngCodec, HeadersClaimingMoreThanTheFileCanHoldAreRefusedBeforeDecoding)
 {
     TempDir dir;
-    for (const auto& size : {std::pair<std::uint32_t, std::uint32_t>{60000, 60000}, {70000, 4}, {4, 70000}})
+    const struct
     {
-        SCOPED_TRACE(testing::Message() << size.first << " x " << size.second);
+        std::uint32_t width;
+        std::uint32_t height;
+        const char* reason;
+    } cases[] = {
+        {60000, 60000, "the file is too short to hold the 60000 x 60000 pixels its header gives"},
+        {70000, 4, "its header gives a size of 70000 x 4 pixels, beyond 65536 pixels a side"},
+        {4, 70000, "4 x 70000 pixels, beyond"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         const std::string path = dir.File("claim.png");
-        WriteWholeFile(path, PngClaimingSize(size.first, size.second));
-        wxImage image(8, 8, true);
-        EXPECT_FALSE(DecodePng(path, image));
-        EXPECT_FALSE(image.IsOk());
+        WriteWholeFile(path, PngClaimingSize(c.width, c.height));
+        EXPECT_TRUE(FailsSaying(path, c.reason));
     }
 }
 
@@ -177,26 +203,65 @@ TEST(PngCodec, TruncatedOrCorruptFilesFailCleanly)
     {
         const char* name;
         std::string bytes;
+        const char* reason;
     } cases[] = {
-        {"signature only", whole.substr(0, 8)},
-        {"header only", whole.substr(0, 33)},
-        {"half the data", whole.substr(0, whole.size() / 2)},
-        {"no end chunk", whole.substr(0, whole.size() - 12)},
-        {"a flipped bit", flipped},
-        {"empty", ""},
-        {"not a PNG", "GIF89a and so on"},
+        {"signature only", whole.substr(0, 8), "the file is cut short"},
+        {"header only", whole.substr(0, 33), "the file is cut short"},
+        {"half the data", whole.substr(0, whole.size() / 2), "the file is cut short"},
+        {"no end chunk", whole.substr(0, whole.size() - 12), "the file is cut short"},
+        {"a flipped bit", flipped, "it is damaged (IDAT: CRC error)"},
+        {"empty", "", "it is not a PNG file"},
+        {"not a PNG", "GIF89a and so on", "it is not a PNG file"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         const std::string path = dir.File("broken.png");
         WriteWholeFile(path, c.bytes);
-        wxImage image;
-        EXPECT_FALSE(DecodePng(path, image));
-        EXPECT_FALSE(image.IsOk());
+        EXPECT_TRUE(FailsSaying(path, c.reason));
     }
+    EXPECT_TRUE(FailsSaying(dir.File("missing.png"), "the file cannot be opened"));
+    EXPECT_TRUE(FailsSaying(dir.Path(), "it is not a regular file"));
+}
+
+// Choosing a FIFO as a map must not leave the program waiting for a writer.
+TEST(PngCodec, FifoIsNeitherSizedNorDecoded)
+{
+    TempDir dir;
+    const std::string path = dir.File("fifo.png");
+    const c_FifoWithoutWriter fifo(path);
+    ASSERT_TRUE(fifo.Made());
+    std::uint32_t width = 99;
+    std::uint32_t height = 99;
+    bool sized = true;
+    EXPECT_TRUE(fifo.FinishesWithoutWaiting([&] { sized = ReadPngSize(path, width, height); }));
+    EXPECT_FALSE(sized);
+    EXPECT_EQ(width, 0u);
+    bool refused = false;
+    EXPECT_TRUE(fifo.FinishesWithoutWaiting([&] { refused = FailsSaying(path, "it is not a regular file"); }));
+    EXPECT_TRUE(refused);
+}
+
+// The size of a map is judged from its header before it is decoded; a file
+// replaced in between must not open as a map of another size.
+TEST(PngCodec, FileThatChangedSizeSinceItsHeaderWasReadIsRefused)
+{
+    TempDir dir;
+    const std::string path = dir.File("map.png");
+    SavedWithWx(dir, MakeSpeckledImage(64, 64, 3), "map.png");
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ASSERT_TRUE(ReadPngSize(path, width, height));
+
     wxImage image;
-    EXPECT_FALSE(DecodePng(dir.File("missing.png"), image));
+    std::string error;
+    EXPECT_TRUE(DecodePngOfSize(path, width, height, image, error)) << error;
+    EXPECT_EQ(image.GetSize(), wxSize(64, 64));
+
+    SavedWithWx(dir, MakeSpeckledImage(64, 32, 3), "map.png");
+    EXPECT_FALSE(DecodePngOfSize(path, width, height, image, error));
+    EXPECT_FALSE(image.IsOk());
+    EXPECT_EQ(error, "the file changed while it was being opened: it now holds 64 x 32 pixels");
 }
 
 TEST(PngCodec, DecodesEveryPixelLayoutToEightBitRgb)
@@ -340,7 +405,7 @@ TEST(PngCodec, ProgressClimbsToOneHundred)
     ASSERT_TRUE(EncodePng(MakeRegionImage(300, 600, false), path, error, [&](int p) { saving.push_back(p); }));
     std::vector<int> loading;
     wxImage image;
-    ASSERT_TRUE(DecodePng(path, image, [&](int p) { loading.push_back(p); }));
+    ASSERT_TRUE(DecodePng(path, image, error, [&](int p) { loading.push_back(p); }));
     for (const auto* steps : {&saving, &loading})
     {
         ASSERT_FALSE(steps->empty());

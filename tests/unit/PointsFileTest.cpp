@@ -210,21 +210,28 @@ TEST_F(PointsFileSave, OnlyAPointsFileMayBeReplaced)
         std::string existing;
         bool replaced;
     };
+    // Whatever loads as points may be replaced, however odd: after each
+    // number the rest of its line or field is ignored.
     const Case cases[] = {
         {"", true},
         {"1,2\n3,4\n", true},
         {"1,2\r\n-3 , +4\r\n\n", true},
-        {"1,2,3\n4,5,6\n", false}, // a CSV table
-        {"3 apples, 4 pears\n", false},
+        {"1,2,3\n4,5,6\n", true}, // loads as (1, 2) and (4, 5)
+        {"3 apples, 4 pears\n", true},
+        {"1,2\n" + std::string(4096, ' ') + "3,4\n", true},
+        {"1,2\n3", true}, // the unfinished point is dropped
         {"1,2\nnotes\n", false},
         {"1,99999999999\n", false},
         {"1,\n", false},
         {std::string("1,2\n\0\n", 6), false},
-        {"1,2\n" + std::string(4096, ' ') + "3,4\n", false},
+        {"1,2\n" + std::string(100000, '7'), false},
     };
     for (const Case& testCase : cases)
     {
         WriteWholeFile("pts.txt", testCase.existing);
+        // The loader, at the largest size a brush file can give, agrees.
+        WriteWholeFile("loaded.tbr", PointBrushText("pts.txt", -1, -1));
+        EXPECT_EQ(c_PaintBrushList().LoadTextBrush("loaded.tbr"), testCase.replaced) << testCase.existing;
         c_PaintBrushList list;
         list.Add(MakePointBrush("pts.txt", {{7, 8}}));
         EXPECT_EQ(list.SaveTextBrush("p.tbr", 0), testCase.replaced) << testCase.existing;

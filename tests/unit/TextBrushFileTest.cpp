@@ -1,6 +1,8 @@
+#include "BlackPngFile.h"
 #include "BrushFileFixture.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 
 #include <filesystem>
 
@@ -24,6 +26,26 @@ void SavePng(const wxImage& picture, const std::string& path)
 {
     ASSERT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG));
 }
+
+// Collects what wxWidgets' log functions say while it lives.
+class c_CapturedWxLog : public wxLog
+{
+public:
+    c_CapturedWxLog() : m_Previous(wxLog::SetActiveTarget(this)) {}
+    ~c_CapturedWxLog() override { wxLog::SetActiveTarget(m_Previous); }
+
+    const std::string& Text() const { return m_Text; }
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
+    {
+        m_Text += message.ToStdString() + "\n";
+    }
+
+private:
+    wxLog* m_Previous;
+    std::string m_Text;
+};
 }
 
 // ---- Loading ----
@@ -247,6 +269,20 @@ TEST_F(TextBrushLoad, UnreadableImageFailsWithoutAMessageOfItsOwn)
         EXPECT_EQ(list.Count(), 0u);
         EXPECT_EQ(LogLines().back(), "Finished Parsing the text brush file");
     }
+}
+
+// wxWidgets would allocate what the header claims (10 GB here) before it
+// found that the file holds almost nothing.
+TEST_F(TextBrushLoad, ImageClaimingMoreThanItsFileHoldsIsRefusedBeforeDecoding)
+{
+    ASSERT_TRUE(c_BlackPngWriter::Write("huge.png", 60000, 60000, 1));
+    WriteWholeFile("b.tbr", ImageBrushText("huge.png"));
+    c_PaintBrushList list;
+    c_CapturedWxLog log;
+    EXPECT_FALSE(list.LoadTextBrush("b.tbr"));
+    EXPECT_EQ(log.Text(), "Can't load image from file 'huge.png': the file is too short to hold the 60000 x 60000 "
+                          "pixels its header gives.\n");
+    EXPECT_EQ(list.Count(), 0u);
 }
 
 TEST_F(TextBrushLoad, HostileFilesFailCleanly)

@@ -135,7 +135,9 @@ TEST(WritesOnlyWhereTold, EachLoadAndSaveChangesOnlyItsFilesAndLog)
              std::uint32_t width = 0;
              std::uint32_t height = 0;
              wxImage map;
-             return ReadPngSize(box.Path("in/map.png"), width, height) && DecodePng(box.Path("in/map.png"), map);
+             std::string error;
+             return ReadPngSize(box.Path("in/map.png"), width, height)
+                 && DecodePngOfSize(box.Path("in/map.png"), width, height, map, error);
          },
          ""},
     };

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+// Opens a file for reading only when it is a regular file: a folder would read
+// as empty, and a device or pipe could block or never end.
+bool OpenRegularFile(const std::string& path, std::ifstream& in);
+
+struct c_FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using c_FileHandle = std::unique_ptr<std::FILE, c_FileCloser>;
+
+// The same for C streams, with the file's kind judged on the opened file
+// itself, so that nothing put in its place meanwhile can block the open.
+// Null when the file cannot be opened or is not a regular file.
+c_FileHandle OpenRegularFileForReading(const std::string& path);
+
+// True when the path names something that exists but is not a regular file.
+bool IsSpecialFile(const std::string& path);
