@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <sys/mman.h>
-#include <system_error>
 
 namespace
 {
@@ -16,23 +15,16 @@ c_BackgroundPrefault::c_BackgroundPrefault(unsigned char* buffer, std::size_t by
     : m_Buffer(buffer), m_Bytes(bytes)
 {
 #ifdef MADV_POPULATE_WRITE
-    if (bytes < kSmallestBufferBytes)
-        return;
-    try
-    {
-        m_Thread = std::thread(&c_BackgroundPrefault::Run, this);
-    }
-    catch (const std::system_error&)
-    {
-    }
+    // Without a helper the caller's own writes fault the pages as usual.
+    if (bytes >= kSmallestBufferBytes)
+        m_Helper.Start([this] { Run(); });
 #endif
 }
 
 c_BackgroundPrefault::~c_BackgroundPrefault()
 {
     m_Stop.store(true, std::memory_order_relaxed);
-    if (m_Thread.joinable())
-        m_Thread.join();
+    m_Helper.Join();
 }
 
 void c_BackgroundPrefault::Run() noexcept

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "raster/HelperThread.h"
+
 #include <atomic>
 #include <cstddef>
-#include <thread>
 
 // The kernel clears every page of a fresh buffer on first touch, and on this
 // kind of machine clearing the 768 MiB of a 16K map costs more than decoding
@@ -29,5 +30,5 @@ private:
     std::size_t m_Bytes;
     std::atomic<std::size_t> m_Written{0};
     std::atomic<bool> m_Stop{false};
-    std::thread m_Thread;
+    c_HelperThread m_Helper;
 };

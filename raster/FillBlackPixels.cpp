@@ -1,12 +1,11 @@
 #include "raster/FillBlackPixels.h"
 
+#include "raster/HelperThread.h"
 #include "raster/RgbPixel.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -99,19 +98,6 @@ void FillInPieces(unsigned char* begin, unsigned char* end, const unsigned char*
     }
 }
 
-// False when the system has no thread to spare; the caller then works alone.
-bool StartThread(std::thread& thread, const std::function<void()>& work)
-{
-    try
-    {
-        thread = std::thread(work);
-        return true;
-    }
-    catch (const std::system_error&)
-    {
-        return false;
-    }
-}
 }
 
 void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
@@ -130,11 +116,10 @@ void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::
     const std::function<void()> report = [&] { percent.Report(done.load(std::memory_order_relaxed)); };
     const std::function<void()> silent = [] {};
     unsigned char* middle = pixels < kSplitThresholdPixels ? end : begin + (pixels / 2) * kRgbChannels;
-    std::thread helper;
-    if (middle != end && !StartThread(helper, [=, &done, &silent] { FillInPieces(middle, end, colour, done, silent); }))
+    c_HelperThread helper;
+    if (middle != end && !helper.Start([=, &done, &silent] { FillInPieces(middle, end, colour, done, silent); }))
         middle = end;
     FillInPieces(begin, middle, colour, done, report);
-    if (helper.joinable())
-        helper.join();
+    helper.Join();
     percent.Report(end - begin);
 }

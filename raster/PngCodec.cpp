@@ -5,6 +5,7 @@
 #include "raster/BackgroundPrefault.h"
 #include "raster/BufferPages.h"
 #include "raster/PngEncoder.h"
+#include "raster/RgbaRows.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -137,24 +138,6 @@ struct c_DecodeTarget
     c_BackgroundPrefault* prefault = nullptr;
 };
 
-void SplitRgba(const unsigned char* rgba, unsigned char* rgb, unsigned char* alpha, png_uint_32 width)
-{
-    for (png_uint_32 x = 0; x < width; ++x, rgba += 4, rgb += 3)
-    {
-        std::memcpy(rgb, rgba, 3);
-        alpha[x] = rgba[3];
-    }
-}
-
-void JoinRgba(const unsigned char* rgb, const unsigned char* alpha, unsigned char* rgba, png_uint_32 width)
-{
-    for (png_uint_32 x = 0; x < width; ++x, rgba += 4, rgb += 3)
-    {
-        std::memcpy(rgba, rgb, 3);
-        rgba[3] = alpha[x];
-    }
-}
-
 bool ReadRows(png_structp png, const c_PngLayout* layout, const c_DecodeTarget* target, c_PercentProgress* progress)
 {
     if (setjmp(png_jmpbuf(png)))
@@ -175,7 +158,7 @@ bool ReadRows(png_structp png, const c_PngLayout* layout, const c_DecodeTarget* 
                 unsigned char* alphaRow = target->alpha + y * width;
                 // Later interlace passes add pixels to the row built so far.
                 if (pass > 0)
-                    JoinRgba(rgbRow, alphaRow, target->rgbaRow, layout->width);
+                    InterleaveRgba(rgbRow, alphaRow, target->rgbaRow, layout->width);
                 png_read_row(png, target->rgbaRow, nullptr);
                 SplitRgba(target->rgbaRow, rgbRow, alphaRow, layout->width);
             }

@@ -1,13 +1,14 @@
 #include "raster/PngEncoder.h"
 
+#include "raster/HelperThread.h"
+#include "raster/RgbaRows.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 // libpng deflates on one core only, and deflate at level 9 is nearly all the
@@ -59,12 +60,7 @@ public:
         const unsigned char* rgb = m_Rgb + y * m_Width * 3;
         if (m_Alpha == nullptr)
             return rgb;
-        const unsigned char* alpha = m_Alpha + y * m_Width;
-        for (std::size_t x = 0; x < m_Width; ++x)
-        {
-            std::memcpy(scratch + x * 4, rgb + x * 3, 3);
-            scratch[x * 4 + 3] = alpha[x];
-        }
+        InterleaveRgba(rgb, m_Alpha + y * m_Width, scratch, m_Width);
         return scratch;
     }
 
@@ -302,27 +298,14 @@ bool WriteHeader(c_SafeFileWriter& writer, c_IdatWriter& chunks, const c_StreamR
     return writer.Write(kSignature, sizeof kSignature) && chunks.WriteChunk("IHDR", header, sizeof header);
 }
 
-bool StartThread(std::thread& thread, c_SecondHalf& half)
-{
-    try
-    {
-        thread = std::thread(&c_SecondHalf::Run, &half);
-        return true;
-    }
-    catch (const std::system_error&)
-    {
-        return false;
-    }
-}
-
 bool DeflateImageData(const c_StreamRows& rows, c_IdatWriter& chunks, const ProgressCallback& callback)
 {
     const std::size_t height = rows.Height();
     const std::size_t streamBytes = height * rows.StreamRowBytes();
     const bool split = height >= 2 && streamBytes >= kSplitThresholdBytes;
     c_SecondHalf second(rows, split ? height / 2 : height, streamBytes / 32 + (std::size_t(1) << 16));
-    std::thread thread;
-    const bool parallel = split && StartThread(thread, second);
+    c_HelperThread helper;
+    const bool parallel = split && helper.Start([&second] { second.Run(); });
 
     c_RawDeflater deflater;
     c_RowRange range;
@@ -333,8 +316,7 @@ bool DeflateImageData(const c_StreamRows& rows, c_IdatWriter& chunks, const Prog
     const unsigned char zlibHeader[] = {0x78, 0xda};
     bool ok = deflater.IsReady() && chunks.Take(zlibHeader, sizeof zlibHeader)
         && DeflateRows(rows, range, deflater, chunks, report);
-    if (thread.joinable())
-        thread.join();
+    helper.Join();
     if (!ok)
         return false;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/SafeFileWriter.h"
-#include "raster/PngCodec.h"
+#include "raster/Progress.h"
 
 #include <wx/image.h>
 
