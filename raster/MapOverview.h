@@ -1,0 +1,39 @@
+#pragma once
+
+#include "raster/PixelRect.h"
+
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+
+// The whole map scaled down to at most 256 x 256 pixels. Each overview pixel
+// stands for a square block of map pixels and has the block's most common
+// colour (on a tie, the one met first in row order), so biomes keep their
+// proportions and no colour appears that the map does not hold.
+class c_MapOverview
+{
+public:
+    static constexpr int kLargestSide = 256;
+
+    // Computes every block of the map.
+    void Build(const wxImage& map);
+    // Computes again only the blocks that the changed map rectangle touches
+    // and returns them as an overview rectangle (empty when none).
+    c_PixelRect Update(const wxImage& map, const c_PixelRect& changed);
+
+    const wxImage& Picture() const { return m_Picture; }
+    // Map pixels along each side of one block.
+    int BlockSide() const { return m_BlockSide; }
+    // The map pixel at the middle of the block shown at an overview pixel,
+    // kept within the map.
+    wxPoint MapPixelAt(const wxPoint& overviewPixel) const;
+    // The overview pixels that show any part of a map rectangle.
+    c_PixelRect OverviewRectOf(const c_PixelRect& mapRect) const;
+
+private:
+    void ComputeBlocks(const wxImage& map, const c_PixelRect& blocks);
+
+    wxImage m_Picture;
+    int m_BlockSide = 1;
+    int m_MapWidth = 0;
+    int m_MapHeight = 0;
+};

@@ -1,0 +1,148 @@
+#include "raster/ColourRuns.h"
+#include "raster/MapOverview.h"
+#include "ImageTestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// The most common colour of each block, found pixel by pixel; on a tie the
+// colour met first in row order within the block.
+wxImage OverviewOneByOne(const wxImage& map, int block)
+{
+    const int width = (map.GetWidth() + block - 1) / block;
+    const int height = (map.GetHeight() + block - 1) / block;
+    wxImage overview(width, height, false);
+    for (int by = 0; by < height; ++by)
+        for (int bx = 0; bx < width; ++bx)
+        {
+            std::vector<std::pair<std::uint32_t, int>> counts;
+            for (int y = by * block; y < std::min(map.GetHeight(), (by + 1) * block); ++y)
+                for (int x = bx * block; x < std::min(map.GetWidth(), (bx + 1) * block); ++x)
+                {
+                    const std::uint32_t colour = PackedColour(map.GetData() + (std::size_t(y) * map.GetWidth() + x) * 3);
+                    auto found = std::find_if(counts.begin(), counts.end(), [&](auto& c) { return c.first == colour; });
+                    if (found == counts.end())
+                        counts.emplace_back(colour, 1);
+                    else
+                        ++found->second;
+                }
+            auto best = counts.begin();
+            for (auto c = counts.begin(); c != counts.end(); ++c)
+                if (c->second > best->second)
+                    best = c;
+            overview.SetRGB(bx, by, RedOf(best->first), GreenOf(best->first), BlueOf(best->first));
+        }
+    return overview;
+}
+
+void Paint(wxImage& map, const c_PixelRect& rect, unsigned char r, unsigned char g, unsigned char b)
+{
+    const wxRect inside = wxRect(rect.x, rect.y, rect.width, rect.height).Intersect(wxRect(map.GetSize()));
+    if (!inside.IsEmpty())
+        map.SetRGB(inside, r, g, b);
+}
+}
+
+// Sides that make blocks of 1, 3 (with a part block at the right and bottom)
+// and 8 pixels; 2048 x 2048 is split between two threads; the speckled map
+// has as many colours per block as pixels.
+TEST(MapOverview, EachPixelHasTheMostCommonColourOfItsBlock)
+{
+    const struct
+    {
+        const char* name;
+        wxImage map;
+        int block;
+    } cases[] = {
+        {"small map, one pixel a block", MakeRegionImage(200, 120, false), 1},
+        {"odd sides, part blocks at the edges", MakeRegionImage(700, 301, true), 3},
+        {"speckled", MakeSpeckledImage(1000, 1000, 5), 4},
+        {"two threads", MakeRegionImage(2048, 2048, false), 8},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c_MapOverview overview;
+        overview.Build(c.map);
+        EXPECT_EQ(overview.BlockSide(), c.block);
+        EXPECT_LE(overview.Picture().GetWidth(), c_MapOverview::kLargestSide);
+        EXPECT_TRUE(SamePixels(overview.Picture(), OverviewOneByOne(c.map, c.block)));
+    }
+}
+
+// A 4 x 4 block of a 1024 map: the majority wins though it is met last, and
+// a tie goes to the colour met first; no blend of them ever shows.
+TEST(MapOverview, MajorityWinsAndTiesGoToTheColourMetFirst)
+{
+    wxImage map(1024, 1024, true);
+    Paint(map, {0, 0, 4, 1}, 200, 0, 0);
+    Paint(map, {0, 1, 4, 3}, 0, 0, 200);
+    Paint(map, {4, 0, 4, 2}, 0, 200, 0);
+    Paint(map, {4, 2, 4, 2}, 200, 200, 0);
+    c_MapOverview overview;
+    overview.Build(map);
+    EXPECT_EQ(overview.Picture().GetBlue(0, 0), 200);
+    EXPECT_EQ(overview.Picture().GetRed(0, 0), 0);
+    EXPECT_EQ(overview.Picture().GetGreen(1, 0), 200);
+    EXPECT_EQ(overview.Picture().GetRed(1, 0), 0);
+}
+
+// After painting, an update of the changed rectangle recomputes exactly the
+// blocks it touches and leaves the overview as a fresh build would.
+TEST(MapOverview, UpdateRecomputesTheTouchedBlocksOnly)
+{
+    wxImage map = MakeRegionImage(2048, 2048, false);
+    c_MapOverview overview;
+    overview.Build(map);
+    const struct
+    {
+        c_PixelRect painted;
+        c_PixelRect blocks;
+    } cases[] = {
+        {{100, 100, 40, 40}, {12, 12, 6, 6}},
+        {{0, 0, 1, 1}, {0, 0, 1, 1}},
+        {{2040, 7, 30, 9}, {255, 0, 1, 2}},
+        {{-20, 2000, 20, 100}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.painted.x << ", " << c.painted.y);
+        const wxImage before = overview.Picture().Copy();
+        Paint(map, c.painted, 1, 2, 3);
+        EXPECT_EQ(overview.Update(map, c.painted), c.blocks);
+        c_MapOverview fresh;
+        fresh.Build(map);
+        EXPECT_TRUE(SamePixels(overview.Picture(), fresh.Picture()));
+        // A painted block of 8 x 8 is wholly the new colour.
+        if (c.blocks.width >= 3)
+        {
+            EXPECT_EQ(overview.Picture().GetBlue(c.blocks.x + 1, c.blocks.y + 1), 3);
+        }
+    }
+    EXPECT_TRUE(overview.Update(MakeRegionImage(100, 100, false), {0, 0, 10, 10}).IsEmpty());
+}
+
+// A strip as wide as a 16K map has its blocks, without its memory.
+TEST(MapOverview, MapsPointsBetweenMapAndOverview)
+{
+    wxImage map(16384, 1000, true);
+    c_MapOverview overview;
+    overview.Build(map);
+    ASSERT_EQ(overview.BlockSide(), 64);
+    EXPECT_EQ(overview.Picture().GetSize(), wxSize(256, 16));
+    EXPECT_EQ(overview.MapPixelAt({0, 0}), wxPoint(32, 32));
+    EXPECT_EQ(overview.MapPixelAt({255, 10}), wxPoint(16352, 672));
+    EXPECT_EQ(overview.MapPixelAt({-5, 400}), wxPoint(0, 999));
+    EXPECT_EQ(overview.OverviewRectOf({64, 0, 1920, 1080}), (c_PixelRect{1, 0, 30, 16}));
+    EXPECT_EQ(overview.OverviewRectOf({63, 63, 2, 2}), (c_PixelRect{0, 0, 2, 2}));
+    EXPECT_EQ(overview.OverviewRectOf({16000, 900, 5000, 5000}), (c_PixelRect{250, 14, 6, 2}));
+    EXPECT_TRUE(overview.OverviewRectOf({16384, 0, 10, 10}).IsEmpty());
+
+    c_MapOverview empty;
+    empty.Build(wxImage());
+    EXPECT_FALSE(empty.Picture().IsOk());
+    EXPECT_TRUE(empty.Update(map, {0, 0, 10, 10}).IsEmpty());
+}
