@@ -1,0 +1,26 @@
+#include "palette/OffPalettePixels.h"
+
+#include <algorithm>
+
+c_OffPaletteCount CountOffPalettePixels(const c_ColourTally& tally, const c_PaletteMatch& match)
+{
+    c_OffPaletteCount result;
+    for (const c_ColourCount& count : tally.Counts())
+    {
+        if (!match.IsOffPalette(count.colour))
+            continue;
+        result.firstPixel = result.pixels == 0 ? count.firstPixel : std::min(result.firstPixel, count.firstPixel);
+        result.pixels += count.count;
+    }
+    return result;
+}
+
+c_Recolouring SnapOffPalettePixels(wxImage& image, const c_PaletteMatch& match)
+{
+    return RecolourPixels(image, [&match](std::uint32_t colour) {
+        if (!match.IsOffPalette(colour))
+            return colour;
+        const int nearest = match.NearestEntry(colour);
+        return nearest == c_PaletteMatch::kNoEntry ? colour : match.ColourOf(nearest);
+    });
+}

@@ -1,0 +1,64 @@
+#include "palette/PaletteMatch.h"
+
+#include "raster/ColourRuns.h"
+
+namespace
+{
+constexpr std::uint32_t kBlack = 0;
+
+std::uint32_t PackedColourOf(const wxColour& colour)
+{
+    return colour.IsOk() ? PackColour(colour.Red(), colour.Green(), colour.Blue()) : kBlack;
+}
+
+int Squared(int difference)
+{
+    return difference * difference;
+}
+
+int DistanceSquared(std::uint32_t a, std::uint32_t b)
+{
+    return Squared(RedOf(a) - RedOf(b)) + Squared(GreenOf(a) - GreenOf(b)) + Squared(BlueOf(a) - BlueOf(b));
+}
+}
+
+c_PaletteMatch::c_PaletteMatch(const c_Palette& palette)
+{
+    m_Colours.reserve(palette.entries.size());
+    for (const c_PaletteEntry& entry : palette.entries)
+    {
+        const std::uint32_t colour = PackedColourOf(entry.colour);
+        if (colour != kBlack)
+            m_FirstEntry.emplace(colour, static_cast<int>(m_Colours.size()));
+        m_Colours.push_back(colour);
+    }
+}
+
+int c_PaletteMatch::EntryOf(std::uint32_t colour) const
+{
+    const auto found = m_FirstEntry.find(colour);
+    return found == m_FirstEntry.end() ? kNoEntry : found->second;
+}
+
+bool c_PaletteMatch::IsOffPalette(std::uint32_t colour) const
+{
+    return colour != kBlack && EntryOf(colour) == kNoEntry;
+}
+
+int c_PaletteMatch::NearestEntry(std::uint32_t colour) const
+{
+    int nearest = kNoEntry;
+    int nearestDistance = 0;
+    for (std::size_t i = 0; i < m_Colours.size(); ++i)
+    {
+        if (m_Colours[i] == kBlack)
+            continue;
+        const int distance = DistanceSquared(colour, m_Colours[i]);
+        if (nearest == kNoEntry || distance < nearestDistance)
+        {
+            nearest = static_cast<int>(i);
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}

@@ -1,0 +1,117 @@
+#include "raster/Recolouring.h"
+
+#include "raster/ColourIndex.h"
+#include "raster/ColourRuns.h"
+#include "raster/TwoHalves.h"
+
+#include <algorithm>
+
+namespace
+{
+// Below this a second thread costs more than it saves.
+constexpr std::size_t kSplitThresholdPixels = std::size_t(1) << 22;
+// One piece of the record: 1 MiB.
+constexpr std::size_t kRunsPerPiece = 65536;
+
+void PaintRun(unsigned char* pixels, const c_RecolouredRun& run, std::uint32_t colour)
+{
+    const unsigned char rgb[3] = {RedOf(colour), GreenOf(colour), BlueOf(colour)};
+    unsigned char* pixel = pixels + std::size_t(run.firstPixel) * 3;
+    for (std::uint32_t i = 0; i < run.length; ++i, pixel += 3)
+    {
+        pixel[0] = rgb[0];
+        pixel[1] = rgb[1];
+        pixel[2] = rgb[2];
+    }
+}
+
+void Append(std::vector<std::vector<c_RecolouredRun>>& pieces, const c_RecolouredRun& run)
+{
+    if (pieces.empty() || pieces.back().size() == kRunsPerPiece)
+    {
+        pieces.emplace_back();
+        pieces.back().reserve(kRunsPerPiece);
+    }
+    pieces.back().push_back(run);
+}
+
+// Recolours [begin, end) of the pixels and appends the runs it changed.
+void RecolourRange(unsigned char* pixels, std::size_t begin, std::size_t end, const ColourMapping& mapping,
+                   std::vector<std::vector<c_RecolouredRun>>& pieces)
+{
+    c_ColourIndex seen;
+    std::vector<std::uint32_t> targets;
+    ForEachColourRun(pixels + begin * 3, end - begin, [&](std::uint32_t colour, std::size_t first, std::size_t length) {
+        bool added = false;
+        const std::size_t number = seen.Find(colour, added);
+        if (added)
+            targets.push_back(mapping(colour));
+        if (targets[number] == colour)
+            return;
+        const c_RecolouredRun run{static_cast<std::uint32_t>(begin + first), static_cast<std::uint32_t>(length),
+                                  colour, targets[number]};
+        PaintRun(pixels, run, run.after);
+        Append(pieces, run);
+    });
+}
+
+void Summarise(c_Recolouring& recolouring, int width)
+{
+    const std::uint64_t w = std::uint64_t(width);
+    std::uint64_t left = w, right = 0, top = UINT64_MAX, bottom = 0;
+    for (const auto& piece : recolouring.pieces)
+        for (const c_RecolouredRun& run : piece)
+        {
+            const std::uint64_t last = std::uint64_t(run.firstPixel) + run.length - 1;
+            const std::uint64_t firstRow = run.firstPixel / w;
+            const std::uint64_t lastRow = last / w;
+            left = std::min(left, firstRow == lastRow ? run.firstPixel % w : 0);
+            right = std::max(right, firstRow == lastRow ? last % w : w - 1);
+            top = std::min(top, firstRow);
+            bottom = std::max(bottom, lastRow);
+            recolouring.pixels += run.length;
+        }
+    if (recolouring.pixels != 0)
+        recolouring.bounds = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
+                              static_cast<int>(bottom - top + 1)};
+}
+}
+
+std::size_t c_Recolouring::Bytes() const
+{
+    std::size_t bytes = pieces.capacity() * sizeof(pieces[0]);
+    for (const auto& piece : pieces)
+        bytes += piece.capacity() * sizeof(c_RecolouredRun);
+    return bytes;
+}
+
+c_Recolouring RecolourPixels(wxImage& image, const ColourMapping& mapping)
+{
+    c_Recolouring result;
+    if (!image.IsOk())
+        return result;
+    const std::uint64_t count = std::uint64_t(image.GetWidth()) * std::uint64_t(image.GetHeight());
+    if (count > UINT32_MAX)
+        return result;
+    unsigned char* pixels = image.GetData();
+    std::vector<std::vector<c_RecolouredRun>> halves[2];
+    RunInTwoHalves(count, kSplitThresholdPixels, [&](int part, std::size_t begin, std::size_t end) {
+        RecolourRange(pixels, begin, end, mapping, halves[part]);
+    });
+    result.pieces = std::move(halves[0]);
+    for (auto& piece : halves[1])
+        result.pieces.push_back(std::move(piece));
+    Summarise(result, image.GetWidth());
+    return result;
+}
+
+void ApplyRecolouring(wxImage& image, const c_Recolouring& recolouring, bool after)
+{
+    if (!image.IsOk())
+        return;
+    const std::uint64_t pixels = std::uint64_t(image.GetWidth()) * std::uint64_t(image.GetHeight());
+    for (const auto& piece : recolouring.pieces)
+        for (const c_RecolouredRun& run : piece)
+            if (std::uint64_t(run.firstPixel) + run.length <= pixels)
+                PaintRun(image.GetData(), run, after ? run.after : run.before);
+}
