@@ -50,4 +50,5 @@ int SaveWxCommand(const std::string& source, const std::string& path);
 int FillCommand(int side, int runs);
 int PaintCommand(int runs);
 int ZoomCommand(int runs);
+int MapChecksCommand(int runs);
 int SessionCommand(const std::string& source, const std::string& path);

@@ -22,6 +22,7 @@ const char* const kUsage =
     "  fill SIDE RUNS                 Flood Fill against one memcpy and the per-pixel loop\n"
     "  paint RUNS                     a 200-stamp drag with repaints, 16K against 4K\n"
     "  zoom RUNS                      zoom changes of a 1920 x 1080 view, 16K against 4K\n"
+    "  checks RUNS                    overview, coverage, find and snap on 16K; the overview's cost in a drag\n"
     "  session IN.png OUT.png         open, paint, fill and save one map\n";
 
 int Usage()
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
         return PaintCommand(Number(argv[2]));
     if (command == "zoom" && argc == 3)
         return ZoomCommand(Number(argv[2]));
+    if (command == "checks" && argc == 3)
+        return MapChecksCommand(Number(argv[2]));
     if (command == "session" && argc == 4)
         return SessionCommand(argv[2], argv[3]);
     return Usage();
