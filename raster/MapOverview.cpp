@@ -1,6 +1,7 @@
 #include "raster/MapOverview.h"
 
 #include "raster/ColourRuns.h"
+#include "raster/RgbPixel.h"
 #include "raster/ColourTally.h"
 #include "raster/TwoHalves.h"
 
@@ -77,7 +78,7 @@ void ComputeBlockRow(const wxImage& map, int blockSide, int blockRow, const c_Pi
     tallies.Clear();
     for (int row = firstRow; row < endRow; ++row)
     {
-        const unsigned char* pixels = map.GetData() + (std::size_t(row) * mapWidth + firstColumn) * 3;
+        const unsigned char* pixels = map.GetData() + (std::size_t(row) * mapWidth + firstColumn) * kRgbChannels;
         ForEachColourRun(pixels, std::size_t(endColumn - firstColumn),
                          [&](std::uint32_t colour, std::size_t first, std::size_t length) {
                              // A run may cross blocks: each gets its share.
@@ -95,7 +96,7 @@ void ComputeBlockRow(const wxImage& map, int blockSide, int blockRow, const c_Pi
     for (int i = 0; i < blocks.width; ++i)
     {
         const std::uint32_t colour = tallies.MostCommon(i);
-        unsigned char* pixel = overviewRow + std::size_t(blocks.x + i) * 3;
+        unsigned char* pixel = overviewRow + std::size_t(blocks.x + i) * kRgbChannels;
         pixel[0] = RedOf(colour);
         pixel[1] = GreenOf(colour);
         pixel[2] = BlueOf(colour);
@@ -136,7 +137,7 @@ void c_MapOverview::ComputeBlocks(const wxImage& map, const c_PixelRect& blocks)
         for (std::size_t i = begin; i < end; ++i)
         {
             const int blockRow = blocks.y + static_cast<int>(i);
-            unsigned char* overviewRow = m_Picture.GetData() + std::size_t(blockRow) * m_Picture.GetWidth() * 3;
+            unsigned char* overviewRow = m_Picture.GetData() + std::size_t(blockRow) * m_Picture.GetWidth() * kRgbChannels;
             ComputeBlockRow(map, m_BlockSide, blockRow, blocks, tallies, overviewRow);
         }
     });

@@ -2,6 +2,7 @@
 
 #include "raster/ColourIndex.h"
 #include "raster/ColourRuns.h"
+#include "raster/RgbPixel.h"
 #include "raster/TwoHalves.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@ constexpr std::size_t kRunsPerPiece = 65536;
 void PaintRun(unsigned char* pixels, const c_RecolouredRun& run, std::uint32_t colour)
 {
     const unsigned char rgb[3] = {RedOf(colour), GreenOf(colour), BlueOf(colour)};
-    unsigned char* pixel = pixels + std::size_t(run.firstPixel) * 3;
-    for (std::uint32_t i = 0; i < run.length; ++i, pixel += 3)
+    unsigned char* pixel = pixels + std::size_t(run.firstPixel) * kRgbChannels;
+    for (std::uint32_t i = 0; i < run.length; ++i, pixel += kRgbChannels)
     {
         pixel[0] = rgb[0];
         pixel[1] = rgb[1];
@@ -41,7 +42,7 @@ void RecolourRange(unsigned char* pixels, std::size_t begin, std::size_t end, co
 {
     c_ColourIndex seen;
     std::vector<std::uint32_t> targets;
-    ForEachColourRun(pixels + begin * 3, end - begin, [&](std::uint32_t colour, std::size_t first, std::size_t length) {
+    ForEachColourRun(pixels + begin * kRgbChannels, end - begin, [&](std::uint32_t colour, std::size_t first, std::size_t length) {
         bool added = false;
         const std::size_t number = seen.Find(colour, added);
         if (added)
