@@ -71,6 +71,22 @@ c_PixelRect c_BrushTip::StampAt(wxImage& document, int column, int row) const
     return StampBrush(document, m_Painted.image, static_cast<int>(left), static_cast<int>(top));
 }
 
+c_RowSpans c_BrushTip::SweepLine(c_PixelPoint from, c_PixelPoint to, bool withFrom, int width, int height) const
+{
+    if (!m_HasBrush || !CanPaint(m_Painted) || RgbOf(m_Colour).IsBlack())
+        return {};
+    return m_ShapeSpans.Sweep(m_Painted.hotspotX, m_Painted.hotspotY, from, to, withFrom, width, height);
+}
+
+c_PixelRect c_BrushTip::PaintSpans(wxImage& document, const c_RowSpans& spans) const
+{
+    const c_Rgb colour = RgbOf(m_Colour);
+    if (colour.IsBlack())
+        return {};
+    const unsigned char rgb[] = {colour.red, colour.green, colour.blue};
+    return PaintRowSpans(document, spans, rgb);
+}
+
 // Always derived from the brush as selected, so neither turning nor
 // recolouring builds on an earlier result.
 void c_BrushTip::Rebuild()
@@ -79,6 +95,7 @@ void c_BrushTip::Rebuild()
     if (!m_HasBrush || !CanPaint(m_Selected))
     {
         m_TurnedShape = wxImage();
+        m_ShapeSpans = c_BrushSpans();
         m_Painted.image = wxImage();
         return;
     }
@@ -92,6 +109,7 @@ void c_BrushTip::Rebuild()
         m_Painted.hotspotX = static_cast<std::uint32_t>(m_TurnedShape.GetWidth() / 2);
         m_Painted.hotspotY = static_cast<std::uint32_t>(m_TurnedShape.GetHeight() / 2);
     }
+    m_ShapeSpans = c_BrushSpans(m_TurnedShape);
     Recolour();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brushes/PaintBrush.h"
+#include "raster/BrushSpans.h"
 #include "raster/PixelRect.h"
 
 #include <wx/colour.h>
@@ -31,6 +32,14 @@ public:
     // Stamps with the hotspot on image pixel (column, row).
     c_PixelRect StampAt(wxImage& document, int column, int row) const;
 
+    // What stamping at every pixel of the line from 'from' to 'to' would
+    // paint on a width by height map ('from' only when withFrom is set);
+    // nothing when the brush cannot paint.
+    c_RowSpans SweepLine(c_PixelPoint from, c_PixelPoint to, bool withFrom, int width, int height) const;
+    // Paints swept spans in the brush's colour; returns the bounds of the
+    // pixels that changed.
+    c_PixelRect PaintSpans(wxImage& document, const c_RowSpans& spans) const;
+
 private:
     void Rebuild();
     void Recolour();
@@ -38,6 +47,7 @@ private:
     bool m_HasBrush = false;
     c_PaintBrush m_Selected;
     wxImage m_TurnedShape;
+    c_BrushSpans m_ShapeSpans;
     int m_TurnSteps = 0;
     wxColour m_Colour;
     c_PaintBrush m_Painted;
