@@ -1,0 +1,127 @@
+#include "document/MapDocument.h"
+
+#include "document/HistoryBudget.h"
+
+namespace
+{
+c_PixelRect Union(const c_PixelRect& a, const c_PixelRect& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width);
+    const int bottom = std::max(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
+}
+
+c_MapDocument::c_MapDocument(wxImage image, std::shared_ptr<c_HistoryBudget> budget)
+    : m_Image(std::move(image)), m_History(std::move(budget))
+{
+}
+
+c_MapDocument::~c_MapDocument() = default;
+
+c_PixelRect c_MapDocument::StartStroke(const c_BrushTip& tip, c_PixelPoint pixel)
+{
+    EndStroke();
+    m_Stroke = StartChange();
+    m_StrokeJoins = true;
+    m_LastStamp = pixel;
+    return PaintLine(tip, pixel, pixel, true);
+}
+
+c_PixelRect c_MapDocument::ContinueStroke(const c_BrushTip& tip, c_PixelPoint pixel)
+{
+    if (!m_Stroke || !m_StrokeJoins)
+        return StampAlone(tip, pixel);
+    const c_PixelPoint from = m_LastStamp;
+    m_LastStamp = pixel;
+    return PaintLine(tip, from, pixel, false);
+}
+
+c_PixelRect c_MapDocument::StampAlone(const c_BrushTip& tip, c_PixelPoint pixel)
+{
+    if (!m_Stroke)
+    {
+        m_Stroke = StartChange();
+        m_StrokeJoins = false;
+    }
+    return PaintLine(tip, pixel, pixel, true);
+}
+
+c_PixelRect c_MapDocument::PaintLine(const c_BrushTip& tip, c_PixelPoint from, c_PixelPoint to, bool withFrom)
+{
+    if (!m_Image.IsOk())
+        return {};
+    const c_RowSpans spans = tip.SweepLine(from, to, withFrom, m_Image.GetWidth(), m_Image.GetHeight());
+    m_Stroke->Touch(m_Image, spans);
+    const c_PixelRect changed = tip.PaintSpans(m_Image, spans);
+    m_StrokeChanged = Union(m_StrokeChanged, changed);
+    return changed;
+}
+
+c_ChangeOutcome c_MapDocument::EndStroke()
+{
+    if (!m_Stroke)
+        return c_ChangeOutcome::Unchanged;
+    const c_PixelRect changed = m_StrokeChanged;
+    m_StrokeChanged = {};
+    return FinishChange(std::move(m_Stroke), changed);
+}
+
+std::unique_ptr<c_TileRecorder> c_MapDocument::StartChange()
+{
+    EndStroke();
+    return std::make_unique<c_TileRecorder>(m_Image, m_History.Budget());
+}
+
+c_ChangeOutcome c_MapDocument::FinishChange(std::unique_ptr<c_TileRecorder> change, const c_PixelRect& changed)
+{
+    if (changed.IsEmpty())
+        return c_ChangeOutcome::Unchanged;
+    std::unique_ptr<c_TileUndoStep> step = change->TakeStep(changed);
+    change.reset();
+    if (!step)
+    {
+        m_History.Forget();
+        return c_ChangeOutcome::HistoryCleared;
+    }
+    return m_History.Add(std::move(step)) ? c_ChangeOutcome::Recorded : c_ChangeOutcome::HistoryCleared;
+}
+
+bool c_MapDocument::CanUndo() const
+{
+    return m_History.CanUndo() || !m_StrokeChanged.IsEmpty();
+}
+
+bool c_MapDocument::CanRedo() const
+{
+    return m_History.CanRedo() && m_StrokeChanged.IsEmpty();
+}
+
+c_PixelRect c_MapDocument::Undo(const ProgressCallback& progress)
+{
+    EndStroke();
+    return m_History.Undo(m_Image, progress);
+}
+
+c_PixelRect c_MapDocument::Redo(const ProgressCallback& progress)
+{
+    EndStroke();
+    return m_History.Redo(m_Image, progress);
+}
+
+bool c_MapDocument::IsModified() const
+{
+    return m_History.IsModified() || !m_StrokeChanged.IsEmpty();
+}
+
+void c_MapDocument::MarkSaved()
+{
+    EndStroke();
+    m_History.MarkSaved();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "document/MapHistory.h"
+#include "document/TileRecorder.h"
+#include "raster/BrushTip.h"
+#include "raster/PixelPoint.h"
+
+#include <wx/image.h>
+
+#include <memory>
+
+// What became of a change: it changed no pixel (no step), it is the step
+// to undo now, or it was too large to keep and the map's history is gone.
+enum class c_ChangeOutcome
+{
+    Unchanged,
+    Recorded,
+    HistoryCleared
+};
+
+// One open map: its pixels, its undo history and the stroke being painted.
+//
+// Every change of the pixels goes through here, so that it can be undone:
+// strokes through StartStroke / ContinueStroke / StampAlone and EndStroke,
+// Flood Fill through FloodFill. Any other command that changes pixels:
+//
+//     std::unique_ptr<c_TileRecorder> change = document.StartChange();
+//     change->Touch(document.Image(), area);   // before writing into area,
+//     ... write the pixels of area ...         // as often as needed
+//     document.FinishChange(std::move(change), changedBounds);
+//
+// changedBounds covers the pixels that really changed (empty: none, and no
+// step is made). Undo and Redo return the area to repaint; CanUndo and
+// CanRedo tell whether there is a step; IsModified compares the pixels'
+// state with the one last marked saved.
+class c_MapDocument
+{
+public:
+    c_MapDocument(wxImage image, std::shared_ptr<c_HistoryBudget> budget);
+    ~c_MapDocument();
+
+    wxImage& Image() { return m_Image; }
+    const wxImage& Image() const { return m_Image; }
+
+    // A stroke from button-down to button-up is one step. StartStroke
+    // stamps at the pixel; ContinueStroke stamps at every pixel of the line
+    // from the previous stamp to the new pixel; StampAlone stamps only at
+    // the pixel, joining nothing, and opens a stroke when none is open.
+    // Each returns where pixels changed.
+    c_PixelRect StartStroke(const c_BrushTip& tip, c_PixelPoint pixel);
+    c_PixelRect ContinueStroke(const c_BrushTip& tip, c_PixelPoint pixel);
+    c_PixelRect StampAlone(const c_BrushTip& tip, c_PixelPoint pixel);
+    bool IsStroking() const { return m_Stroke != nullptr; }
+    c_ChangeOutcome EndStroke();
+
+    // Ends any stroke first.
+    std::unique_ptr<c_TileRecorder> StartChange();
+    c_ChangeOutcome FinishChange(std::unique_ptr<c_TileRecorder> change, const c_PixelRect& changed);
+
+    // Ends any stroke first.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    c_PixelRect Undo(const ProgressCallback& progress = {});
+    c_PixelRect Redo(const ProgressCallback& progress = {});
+
+    bool IsModified() const;
+    void MarkSaved();
+
+    const c_MapHistory& History() const { return m_History; }
+
+private:
+    c_PixelRect PaintLine(const c_BrushTip& tip, c_PixelPoint from, c_PixelPoint to, bool withFrom);
+
+    wxImage m_Image;
+    c_MapHistory m_History;
+    std::unique_ptr<c_TileRecorder> m_Stroke;
+    c_PixelRect m_StrokeChanged;
+    c_PixelPoint m_LastStamp;
+    // The open stroke began at a button-down, so its stamps are joined.
+    bool m_StrokeJoins = false;
+};

@@ -1,0 +1,82 @@
+#include "document/TileRecorder.h"
+
+#include "document/HistoryBudget.h"
+
+#include <algorithm>
+
+c_TileRecorder::c_TileRecorder(const wxImage& image, c_HistoryBudget& budget) : m_Budget(budget)
+{
+    if (!image.IsOk())
+        return;
+    m_ImageWidth = image.GetWidth();
+    m_ImageHeight = image.GetHeight();
+    m_TileColumns = (m_ImageWidth + kTileSide - 1) / kTileSide;
+    const int tileRows = (m_ImageHeight + kTileSide - 1) / kTileSide;
+    m_Kept.assign(std::size_t(m_TileColumns) * tileRows, false);
+}
+
+c_TileRecorder::~c_TileRecorder()
+{
+    m_Budget.Release(m_Reserved);
+}
+
+void c_TileRecorder::Touch(const wxImage& image, const c_PixelRect& area)
+{
+    const int left = std::max(area.x, 0);
+    const int top = std::max(area.y, 0);
+    const int right = std::min<long long>(static_cast<long long>(area.x) + area.width, m_ImageWidth);
+    const int bottom = std::min<long long>(static_cast<long long>(area.y) + area.height, m_ImageHeight);
+    if (left >= right || top >= bottom)
+        return;
+    TouchTiles(image, left / kTileSide, (right - 1) / kTileSide, top / kTileSide, (bottom - 1) / kTileSide);
+}
+
+void c_TileRecorder::Touch(const wxImage& image, const c_RowSpans& spans)
+{
+    for (const c_RowSpan& span : spans)
+        Touch(image, c_PixelRect{span.begin, span.y, span.end - span.begin, 1});
+}
+
+void c_TileRecorder::TouchTiles(const wxImage& image, int firstColumn, int lastColumn, int firstRow, int lastRow)
+{
+    if (m_Overflowed || m_Ended)
+        return;
+    for (int row = firstRow; row <= lastRow && !m_Overflowed; ++row)
+        for (int column = firstColumn; column <= lastColumn && !m_Overflowed; ++column)
+        {
+            const std::size_t index = std::size_t(row) * m_TileColumns + column;
+            if (m_Kept[index])
+                continue;
+            m_Kept[index] = true;
+            c_TileUndoStep::c_Tile tile;
+            tile.area = {column * kTileSide, row * kTileSide, std::min(kTileSide, m_ImageWidth - column * kTileSide),
+                         std::min(kTileSide, m_ImageHeight - row * kTileSide)};
+            tile.pixels.Take(image, tile.area);
+            const std::size_t bytes = tile.pixels.Bytes() + sizeof(tile);
+            if (!m_Budget.Reserve(bytes))
+            {
+                Overflow();
+                return;
+            }
+            m_Reserved += bytes;
+            m_Tiles.push_back(std::move(tile));
+        }
+}
+
+void c_TileRecorder::Overflow()
+{
+    m_Overflowed = true;
+    m_Budget.Release(m_Reserved);
+    m_Reserved = 0;
+    std::vector<c_TileUndoStep::c_Tile>().swap(m_Tiles);
+}
+
+std::unique_ptr<c_TileUndoStep> c_TileRecorder::TakeStep(const c_PixelRect& changed)
+{
+    m_Budget.Release(m_Reserved);
+    m_Reserved = 0;
+    if (m_Overflowed || m_Ended)
+        return nullptr;
+    m_Ended = true;
+    return std::make_unique<c_TileUndoStep>(std::move(m_Tiles), changed);
+}

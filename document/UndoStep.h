@@ -1,0 +1,24 @@
+#pragma once
+
+#include "raster/PixelRect.h"
+#include "raster/Progress.h"
+
+#include <wx/image.h>
+
+#include <cstddef>
+
+// One change of a map's pixels that can be taken back and made again. Undo
+// is only called on the map as the change left it, Redo on the map as it
+// was before.
+class c_UndoStep
+{
+public:
+    virtual ~c_UndoStep() = default;
+
+    virtual void Undo(wxImage& image, const ProgressCallback& progress) = 0;
+    virtual void Redo(wxImage& image, const ProgressCallback& progress) = 0;
+    // Memory the step holds; it may change with each Undo and Redo.
+    virtual std::size_t Bytes() const = 0;
+    // Where the step changes pixels.
+    virtual c_PixelRect Bounds() const = 0;
+};
