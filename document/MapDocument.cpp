@@ -1,6 +1,8 @@
 #include "document/MapDocument.h"
 
+#include "document/FillUndoStep.h"
 #include "document/HistoryBudget.h"
+#include "raster/FillBlackPixels.h"
 
 namespace
 {
@@ -71,6 +73,19 @@ c_ChangeOutcome c_MapDocument::EndStroke()
     const c_PixelRect changed = m_StrokeChanged;
     m_StrokeChanged = {};
     return FinishChange(std::move(m_Stroke), changed);
+}
+
+c_ChangeOutcome c_MapDocument::FloodFill(const unsigned char* rgb, const ProgressCallback& progress)
+{
+    EndStroke();
+    c_PixelMask filled;
+    FillBlackPixels(m_Image, rgb[0], rgb[1], rgb[2], progress, &filled);
+    if (filled.IsClear())
+        return c_ChangeOutcome::Unchanged;
+    const c_PixelRect whole{0, 0, m_Image.GetWidth(), m_Image.GetHeight()};
+    return m_History.Add(std::make_unique<c_FillUndoStep>(std::move(filled), rgb, whole))
+        ? c_ChangeOutcome::Recorded
+        : c_ChangeOutcome::HistoryCleared;
 }
 
 std::unique_ptr<c_TileRecorder> c_MapDocument::StartChange()

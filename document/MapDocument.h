@@ -53,6 +53,9 @@ public:
     bool IsStroking() const { return m_Stroke != nullptr; }
     c_ChangeOutcome EndStroke();
 
+    // Gives every black pixel the colour. Ends any stroke first.
+    c_ChangeOutcome FloodFill(const unsigned char* rgb, const ProgressCallback& progress = {});
+
     // Ends any stroke first.
     std::unique_ptr<c_TileRecorder> StartChange();
     c_ChangeOutcome FinishChange(std::unique_ptr<c_TileRecorder> change, const c_PixelRect& changed);

@@ -1,11 +1,11 @@
 #include "raster/FillBlackPixels.h"
 
-#include "raster/HelperThread.h"
+#include "raster/PageWork.h"
 #include "raster/RgbPixel.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,12 +13,23 @@
 
 namespace
 {
-void FillBlackPixelsOneByOne(unsigned char* begin, unsigned char* end, const unsigned char* colour)
+// Fills the black pixels of up to 16 pixels one by one; returns which were
+// black.
+std::uint16_t FillBlackPixelsOneByOne(unsigned char* begin, unsigned char* end, const unsigned char* colour)
 {
-    for (unsigned char* pixel = begin; pixel < end; pixel += kRgbChannels)
+    std::uint16_t black = 0;
+    int bit = 0;
+    for (unsigned char* pixel = begin; pixel < end; pixel += kRgbChannels, ++bit)
         if (IsBlackPixel(pixel))
+        {
             std::memcpy(pixel, colour, kRgbChannels);
+            black = static_cast<std::uint16_t>(black | (1u << bit));
+        }
+    return black;
 }
+
+constexpr int kBlockPixels = static_cast<int>(c_PixelMask::kWordPixels);
+constexpr int kBlockBytes = kBlockPixels * kRgbChannels;
 
 #if defined(__SSE2__)
 // 16 pixels are 48 bytes, three SSE registers. The zero bytes of those 48
@@ -26,8 +37,6 @@ void FillBlackPixelsOneByOne(unsigned char* begin, unsigned char* end, const uns
 // Maps are mostly large single-colour regions, so nearly every block is
 // either free of black or all black, and only the rare mixed block is
 // handled pixel by pixel.
-constexpr int kBlockPixels = 16;
-constexpr int kBlockBytes = kBlockPixels * kRgbChannels;
 constexpr std::uint64_t kFirstBitOfEachPixel = 0x249249249249ull;
 
 std::uint64_t BlackPixelBits(const unsigned char* block)
@@ -41,7 +50,9 @@ std::uint64_t BlackPixelBits(const unsigned char* block)
     return zeros & (zeros >> 1) & (zeros >> 2) & kFirstBitOfEachPixel;
 }
 
-void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigned char* colour)
+// Fills one page; mask, when given, takes the bits of the filled pixels.
+void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigned char* colour,
+                         c_PixelMask::c_PageWriter* mask)
 {
     unsigned char pattern[kBlockBytes];
     for (int i = 0; i < kBlockPixels; ++i)
@@ -54,72 +65,70 @@ void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigne
     for (; end - block >= kBlockBytes; block += kBlockBytes)
     {
         const std::uint64_t black = BlackPixelBits(block);
-        if (black == 0)
-            continue;
+        std::uint16_t filled = 0;
         if (black == kFirstBitOfEachPixel)
         {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(block), pattern0);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 16), pattern1);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 32), pattern2);
+            filled = 0xFFFF;
         }
-        else
+        else if (black != 0)
         {
-            FillBlackPixelsOneByOne(block, block + kBlockBytes, colour);
+            filled = FillBlackPixelsOneByOne(block, block + kBlockBytes, colour);
         }
+        if (mask != nullptr)
+            mask->Put(filled);
     }
-    FillBlackPixelsOneByOne(block, end, colour);
+    if (block < end)
+    {
+        const std::uint16_t filled = FillBlackPixelsOneByOne(block, end, colour);
+        if (mask != nullptr)
+            mask->Put(filled);
+    }
 }
 #else
-void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigned char* colour)
+void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigned char* colour,
+                         c_PixelMask::c_PageWriter* mask)
 {
-    FillBlackPixelsOneByOne(begin, end, colour);
+    for (unsigned char* block = begin; block < end; block += kBlockBytes)
+    {
+        const std::uint16_t filled = FillBlackPixelsOneByOne(block, std::min(block + kBlockBytes, end), colour);
+        if (mask != nullptr)
+            mask->Put(filled);
+    }
 }
 #endif
 
 // Below this a second thread costs more than it saves.
 constexpr std::size_t kSplitThresholdPixels = std::size_t(1) << 22;
-// The calling thread fills piece by piece so that it can report progress
-// between pieces; a 16K map makes about 90 pieces per thread, each well
-// under a millisecond. The size keeps the 16-pixel blocks aligned.
-constexpr std::size_t kProgressPieceBytes = (std::size_t(1) << 20) * kRgbChannels;
-
-// Fills [begin, end) piece by piece, adding each finished piece's size to
-// done and then calling afterPiece.
-void FillInPieces(unsigned char* begin, unsigned char* end, const unsigned char* colour,
-                  std::atomic<std::size_t>& done, const std::function<void()>& afterPiece)
-{
-    while (begin < end)
-    {
-        unsigned char* pieceEnd = begin + std::min<std::size_t>(kProgressPieceBytes, end - begin);
-        FillBlackPixelRange(begin, pieceEnd, colour);
-        done.fetch_add(pieceEnd - begin, std::memory_order_relaxed);
-        begin = pieceEnd;
-        afterPiece();
-    }
 }
 
-}
-
+// Each page is a piece that one thread fills alone, so its mask page has a
+// single writer; a 16K map makes 256 pages, each well under a millisecond.
 void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                     const ProgressCallback& progress)
+                     const ProgressCallback& progress, c_PixelMask* filled)
 {
     const unsigned char colour[kRgbChannels] = {red, green, blue};
-    if (!image.IsOk() || IsBlackPixel(colour))
+    const std::size_t pixels = image.IsOk() ? std::size_t(image.GetWidth()) * std::size_t(image.GetHeight()) : 0;
+    if (filled != nullptr)
+        *filled = c_PixelMask(pixels);
+    if (pixels == 0 || IsBlackPixel(colour))
         return;
-    const std::size_t pixels = std::size_t(image.GetWidth()) * std::size_t(image.GetHeight());
-    unsigned char* begin = image.GetData();
-    unsigned char* end = begin + pixels * kRgbChannels;
-    // The helper's half counts too: the calling thread reports how far both
-    // have come.
-    std::atomic<std::size_t> done{0};
-    c_PercentProgress percent(progress, end - begin);
-    const std::function<void()> report = [&] { percent.Report(done.load(std::memory_order_relaxed)); };
-    const std::function<void()> silent = [] {};
-    unsigned char* middle = pixels < kSplitThresholdPixels ? end : begin + (pixels / 2) * kRgbChannels;
-    c_HelperThread helper;
-    if (middle != end && !helper.Start([=, &done, &silent] { FillInPieces(middle, end, colour, done, silent); }))
-        middle = end;
-    FillInPieces(begin, middle, colour, done, report);
-    helper.Join();
-    percent.Report(end - begin);
+    static_assert(kWorkPagePixels == c_PixelMask::kPagePixels, "a work page is a mask page");
+    unsigned char* data = image.GetData();
+    const std::size_t pages = (pixels + kWorkPagePixels - 1) / kWorkPagePixels;
+    c_PercentProgress percent(progress, pages);
+    ForEachPage(
+        pages, pixels >= kSplitThresholdPixels,
+        [&](std::size_t page) {
+            unsigned char* begin = data + page * kWorkPagePixels * kRgbChannels;
+            unsigned char* end = data + std::min(pixels, (page + 1) * kWorkPagePixels) * kRgbChannels;
+            std::optional<c_PixelMask::c_PageWriter> writer;
+            if (filled != nullptr)
+                writer.emplace(*filled, page);
+            FillBlackPixelRange(begin, end, colour, writer ? &*writer : nullptr);
+        },
+        [&](std::size_t finished) { percent.Report(finished); });
+    percent.Report(pages);
 }

@@ -89,3 +89,48 @@ TEST(FillBlackPixels, FillWithBlackChangesNothing)
     wxImage invalid;
     FillBlackPixels(invalid, 1, 1, 1);
 }
+
+// The mask of a fill is what its undo restores: it must name exactly the
+// pixels that were black, on pages split between threads and at the
+// image's ragged end.
+TEST(FillBlackPixels, FillMaskNamesExactlyThePixelsThatWereBlack)
+{
+    for (const int side : {1, 37, 2048, 3001})
+    {
+        SCOPED_TRACE(side);
+        const wxImage original = MakeSpeckledImage(side, side, 11);
+        wxImage image = original.Copy();
+        c_PixelMask filled;
+        FillBlackPixels(image, 10, 200, 30, {}, &filled);
+        ASSERT_EQ(filled.Pixels(), std::size_t(side) * side);
+        const unsigned char* pixel = original.GetData();
+        for (std::size_t i = 0; i < filled.Pixels(); ++i, pixel += 3)
+            ASSERT_EQ(filled.Test(i), (pixel[0] | pixel[1] | pixel[2]) == 0) << "pixel " << i;
+    }
+}
+
+TEST(FillBlackPixels, FillMaskKeepsNoWordsForPagesAllFilledOrUntouched)
+{
+    // Three pages and a bit: all black, none black, one black pixel, and
+    // a black end that is shorter than a page.
+    const int width = 1024;
+    const int height = 3 * 1024 + 3;
+    wxImage image(width, height, true);
+    image.SetRGB(wxRect(0, 1024, width, 2 * 1024), 5, 5, 5);
+    image.SetRGB(7, 2500, 0, 0, 0);
+    c_PixelMask filled;
+    FillBlackPixels(image, 1, 2, 3, {}, &filled);
+    ASSERT_EQ(filled.PageCount(), 4u);
+    EXPECT_EQ(filled.PageState(0), c_PixelMask::c_PageState::Full);
+    EXPECT_EQ(filled.PageState(1), c_PixelMask::c_PageState::Clear);
+    EXPECT_EQ(filled.PageState(2), c_PixelMask::c_PageState::Mixed);
+    EXPECT_EQ(filled.PageState(3), c_PixelMask::c_PageState::Full);
+    EXPECT_TRUE(filled.Test(2500u * width + 7));
+    EXPECT_FALSE(filled.Test(2500u * width + 8));
+    EXPECT_LT(filled.Bytes(), 200u * 1024u);
+    EXPECT_FALSE(filled.IsClear());
+
+    // Filling again finds nothing black.
+    FillBlackPixels(image, 1, 2, 3, {}, &filled);
+    EXPECT_TRUE(filled.IsClear());
+}

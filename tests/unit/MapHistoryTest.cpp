@@ -241,3 +241,31 @@ TEST(MapDocument, ClosedMapsGiveTheirMemoryBack)
     }
     EXPECT_EQ(budget->Used(), 0u);
 }
+
+TEST(MapDocument, FloodFillIsOneStepThatUndoesToBlackAndRedoesToItsColour)
+{
+    const unsigned char green[] = {10, 200, 30};
+    for (const bool withAlpha : {false, true})
+    {
+        SCOPED_TRACE(withAlpha ? "with alpha" : "without alpha");
+        c_MapDocument document(MakeRegionImage(2100, 2100, withAlpha), Budget());
+        Stroke(document, TipIn(*wxRED), {{5, 5}, {2000, 1500}});
+        const wxImage beforeFill = document.Image().Copy();
+        EXPECT_EQ(document.FloodFill(green), c_ChangeOutcome::Recorded);
+        const wxImage afterFill = document.Image().Copy();
+        EXPECT_FALSE(SamePixels(afterFill, beforeFill));
+        // Nothing black is left: no step, the undo still takes the fill back.
+        EXPECT_EQ(document.FloodFill(green), c_ChangeOutcome::Unchanged);
+        EXPECT_EQ(document.Undo(), (c_PixelRect{0, 0, 2100, 2100}));
+        EXPECT_TRUE(SamePixels(document.Image(), beforeFill));
+        document.Redo();
+        EXPECT_TRUE(SamePixels(document.Image(), afterFill));
+        document.Undo();
+        document.Undo();
+        EXPECT_TRUE(SamePixels(document.Image(), MakeRegionImage(2100, 2100, withAlpha)));
+    }
+    c_MapDocument document(wxImage(64, 64, true), Budget());
+    const unsigned char black[] = {0, 0, 0};
+    EXPECT_EQ(document.FloodFill(black), c_ChangeOutcome::Unchanged);
+    EXPECT_FALSE(document.IsModified());
+}
