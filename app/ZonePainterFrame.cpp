@@ -1,5 +1,6 @@
 #include "app/ZonePainterFrame.h"
 
+#include "document/HistoryBudget.h"
 #include "image/BiomeImageFrame.h"
 #include "palette/StartupPalette.h"
 
@@ -15,6 +16,10 @@ wxBEGIN_EVENT_TABLE(cZonePainterFrame, wxMDIParentFrame)
     EVT_MENU(ID_CLOSE_EDITOR, cZonePainterFrame::OnCloseEditor)
     EVT_MENU(ID_SHOW_LOG, cZonePainterFrame::OnShowLog)
     EVT_MENU(ID_HIDE_LOG, cZonePainterFrame::OnHideLog)
+    EVT_MENU(ID_UNDO, cZonePainterFrame::OnUndo)
+    EVT_MENU(ID_REDO, cZonePainterFrame::OnRedo)
+    EVT_UPDATE_UI(ID_UNDO, cZonePainterFrame::OnUpdateUndo)
+    EVT_UPDATE_UI(ID_REDO, cZonePainterFrame::OnUpdateRedo)
     EVT_MENU(ID_FLOOD_FILL, cZonePainterFrame::OnFloodFill)
     EVT_MENU(ID_LOAD_PALETTE, cZonePainterFrame::OnLoadPalette)
     EVT_MENU(ID_SAVE_PALETTE, cZonePainterFrame::OnSavePalette)
@@ -48,6 +53,7 @@ const MenuSpec kMenus[] = {
       {ID_CLOSE_EDITOR, "Close the editor"},
       {ID_SHOW_LOG, "Show Log Window"},
       {ID_HIDE_LOG, "Hide Log Window"}}},
+    {"Edit", {{ID_UNDO, "Undo\tCtrl+Z"}, {ID_REDO, "Redo\tCtrl+Y"}}},
     {"Tools", {{ID_FLOOD_FILL, "Flood Fill"}}},
     {"Palette", {{ID_LOAD_PALETTE, "Load Palette"}, {ID_SAVE_PALETTE, "Save Palette"}}},
     {"Paint Tools",
@@ -61,7 +67,8 @@ const MenuSpec kMenus[] = {
 
 cZonePainterFrame::cZonePainterFrame()
     : wxMDIParentFrame(nullptr, wxID_ANY, "Zone Painter", wxPoint(0, 0), wxSize(1920, 1080),
-                       wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE, "frame")
+                       wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE, "frame"),
+      m_HistoryBudget(std::make_shared<c_HistoryBudget>())
 {
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxInitAllImageHandlers();
@@ -93,6 +100,8 @@ void cZonePainterFrame::BuildMenus()
             menu->Append(item.id, item.label);
         m_MenuBar->Append(menu, menuSpec.title);
     }
+    // Redo answers Ctrl+Shift+Z too, as in most paint programs.
+    m_MenuBar->FindItem(ID_REDO)->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'Z'));
 }
 
 // The GTK MDI client area is a notebook that takes only MDI child frames, so

@@ -8,8 +8,10 @@
 #include <wx/toolbar.h>
 
 #include <cstdint>
+#include <memory>
 
 class AboutDialog;
+class c_HistoryBudget;
 class HelpDialog;
 class c_MapSizeDialog;
 class cBiomeImageFrame;
@@ -34,6 +36,9 @@ public:
     std::uint32_t GetMapSize() const { return m_MapSize; }
     wxTextCtrl* GetLogWindow() const { return m_Log; }
     wxToolBar* GetPaintToolBar() const { return m_ToolBar; }
+
+    // The memory all maps' undo histories share.
+    const std::shared_ptr<c_HistoryBudget>& GetHistoryBudget() const { return m_HistoryBudget; }
 
     // The active MDI child when it is a map window, otherwise null.
     cBiomeImageFrame* GetActiveImageFrame() const;
@@ -64,6 +69,11 @@ private:
     void OnCloseEditor(wxCommandEvent& event);
     void OnShowLog(wxCommandEvent& event);
     void OnHideLog(wxCommandEvent& event);
+    // Edit menu.
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void OnUpdateUndo(wxUpdateUIEvent& event);
+    void OnUpdateRedo(wxUpdateUIEvent& event);
     // Tools menu.
     void OnFloodFill(wxCommandEvent& event);
     // Palette menu.
@@ -98,6 +108,7 @@ private:
     std::uint32_t m_PaintBarCount = 0;
     std::int32_t m_PaintBrushIndex = 0;
     c_PaintBrush m_PaintBrush;
+    std::shared_ptr<c_HistoryBudget> m_HistoryBudget;
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -119,5 +130,7 @@ enum : int
     ID_LOAD_PAINT_BAR = 10243,
     ID_SAVE_PAINT_BAR = 10244,
     ID_HELP = 10251,
-    ID_ABOUT = 10252
+    ID_ABOUT = 10252,
+    ID_UNDO = 12000,
+    ID_REDO = 12001
 };

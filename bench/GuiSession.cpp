@@ -122,6 +122,9 @@ void Drag(c_Canvas* canvas)
         canvas->Update();
         first = false;
     }
+    wxMouseEvent release(wxEVT_LEFT_UP);
+    release.SetEventObject(canvas);
+    canvas->ProcessWindowEvent(release);
 }
 
 void ChangeZoom(cBiomeImageFrame* frame, int zoom)

@@ -15,14 +15,11 @@ namespace
 {
 void PaintDrag(wxImage& map)
 {
-    const c_BrushTip tip = BuiltInBrushTip(kSessionColour);
-    for (const wxPoint& point : SessionDrag())
-    {
-        const c_PixelRect changed = tip.StampAt(map, point.x, point.y);
+    PaintSessionDrag(map, [&](const c_PixelRect& changed) {
         const wxRect area = wxRect(changed.x, changed.y, changed.width, changed.height).Intersect(kViewArea);
         if (!area.IsEmpty())
             RenderViewArea(map, 0, 0, 1, area, *wxWHITE);
-    }
+    });
     RenderViewArea(map, 0, 0, 4, kViewArea, *wxWHITE);
 }
 

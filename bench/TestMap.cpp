@@ -61,12 +61,23 @@ std::vector<wxPoint> SessionDrag()
     return drag;
 }
 
+void PaintSessionDrag(wxImage& map, const std::function<void(const c_PixelRect&)>& repaint)
+{
+    const c_BrushTip tip = BuiltInBrushTip(kSessionColour);
+    const std::vector<wxPoint> drag = SessionDrag();
+    for (std::size_t i = 0; i < drag.size(); ++i)
+    {
+        const c_PixelPoint from{drag[i == 0 ? 0 : i - 1].x, drag[i == 0 ? 0 : i - 1].y};
+        const c_RowSpans spans =
+            tip.SweepLine(from, {drag[i].x, drag[i].y}, i == 0, map.GetWidth(), map.GetHeight());
+        repaint(tip.PaintSpans(map, spans));
+    }
+}
+
 wxImage ExpectedSessionMap(int side)
 {
     wxImage map = MakeTestMap(side);
-    const c_BrushTip tip = BuiltInBrushTip(kSessionColour);
-    for (const wxPoint& point : SessionDrag())
-        tip.StampAt(map, point.x, point.y);
+    PaintSessionDrag(map, [](const c_PixelRect&) {});
     FillBlackPixels(map, kSessionColour.Red(), kSessionColour.Green(), kSessionColour.Blue());
     return map;
 }

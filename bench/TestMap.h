@@ -6,6 +6,7 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include <functional>
 #include <vector>
 
 // Large single-colour regions with wavy borders, about 15% of them black,
@@ -26,6 +27,9 @@ c_BrushTip BuiltInBrushTip(const wxColour& colour);
 const wxRect kViewArea(0, 0, 1920, 1080);
 const wxColour kSessionColour(0, 64, 0);
 std::vector<wxPoint> SessionDrag();
+// Paints the drag as the canvas does, each stamp joined to the previous,
+// and hands each motion's changed area to repaint.
+void PaintSessionDrag(wxImage& map, const std::function<void(const c_PixelRect&)>& repaint);
 
 // The test map as the session leaves it: the drag painted, then filled.
 wxImage ExpectedSessionMap(int side);

@@ -12,6 +12,12 @@ std::size_t c_HistoryBudget::Used() const
     return used;
 }
 
+void c_HistoryBudget::SetLimit(std::size_t limit)
+{
+    m_Limit = limit;
+    Trim();
+}
+
 bool c_HistoryBudget::Reserve(std::size_t bytes)
 {
     if (bytes > m_Limit)

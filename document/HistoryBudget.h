@@ -19,6 +19,8 @@ public:
     c_HistoryBudget& operator=(const c_HistoryBudget&) = delete;
 
     std::size_t Limit() const { return m_Limit; }
+    // Drops the oldest steps when the new limit is lower.
+    void SetLimit(std::size_t limit);
     // Kept steps and recordings in progress.
     std::size_t Used() const;
 

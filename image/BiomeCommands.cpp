@@ -109,5 +109,9 @@ void cZonePainterFrame::OnSavePNG(wxCommandEvent&)
     std::string error;
     c_LongWork work(this, "Saving " + path, image.IsOk() ? image.GetWidth() : 0);
     if (!EncodePng(image, NativePath(path), error, work.Progress()))
+    {
         Log("Error saving PNG file : " + path + " : " + wxString(error) + "\n");
+        return;
+    }
+    imageFrame->GetCanvas()->MarkSaved();
 }

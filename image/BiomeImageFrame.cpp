@@ -8,6 +8,7 @@
 
 wxBEGIN_EVENT_TABLE(cBiomeImageFrame, wxMDIChildFrame)
     EVT_SLIDER(ID_ZOOM_SLIDER, cBiomeImageFrame::OnZoom)
+    EVT_COMMAND(wxID_ANY, EVT_MAP_EDITED, cBiomeImageFrame::OnMapEdited)
 wxEND_EVENT_TABLE()
 
 namespace
@@ -20,18 +21,20 @@ const int kLoadedMapSliderStart = 8;
 
 cBiomeImageFrame::cBiomeImageFrame(cZonePainterFrame* parent, const wxString& title, int side)
     : wxMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(512, 512),
-                      wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE, "frame")
+                      wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE, "frame"),
+      m_MainFrame(parent), m_DocumentTitle(title)
 {
-    m_Canvas = new c_Canvas(this, side);
+    m_Canvas = new c_Canvas(this, side, parent->GetHistoryBudget());
     BuildZoomRow(kNewMapSliderStart);
     m_Canvas->Show();
 }
 
 cBiomeImageFrame::cBiomeImageFrame(cZonePainterFrame* parent, const wxString& title, const wxImage& image)
     : wxMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
-                      "frame")
+                      "frame"),
+      m_MainFrame(parent), m_DocumentTitle(title)
 {
-    m_Canvas = new c_Canvas(this, image);
+    m_Canvas = new c_Canvas(this, image, parent->GetHistoryBudget());
     BuildZoomRow(kLoadedMapSliderStart);
     m_Canvas->Show();
 }
@@ -75,4 +78,24 @@ void cBiomeImageFrame::OnZoom(wxCommandEvent& event)
         m_ZoomText->SetLabel(text);
     m_Canvas->SetZoom(m_ZoomSlider->GetValue());
     event.Skip();
+}
+
+bool cBiomeImageFrame::IsModified() const
+{
+    return m_Canvas->GetDocument().IsModified();
+}
+
+void cBiomeImageFrame::OnMapEdited(wxCommandEvent& event)
+{
+    if (event.GetInt() != 0)
+        m_MainFrame->Log("Too large to undo, history cleared : " + m_DocumentTitle + "\n");
+    ShowTitle();
+}
+
+// Changing the title redraws the notebook tab, so only when it differs.
+void cBiomeImageFrame::ShowTitle()
+{
+    const wxString title = IsModified() ? m_DocumentTitle + " *" : m_DocumentTitle;
+    if (GetTitle() != title)
+        SetTitle(title);
 }

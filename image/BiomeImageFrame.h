@@ -22,11 +22,18 @@ public:
     wxSlider* GetZoomSlider() const { return m_ZoomSlider; }
     // The text of the zoom field ("Zoom : " and the value once it moved).
     wxString GetZoomText() const;
+    // The title without the mark of unsaved changes.
+    const wxString& GetDocumentTitle() const { return m_DocumentTitle; }
+    bool IsModified() const;
 
 private:
     void BuildZoomRow(int sliderStart);
     void OnZoom(wxCommandEvent& event);
+    void OnMapEdited(wxCommandEvent& event);
+    void ShowTitle();
 
+    cZonePainterFrame* m_MainFrame;
+    wxString m_DocumentTitle;
     c_Canvas* m_Canvas = nullptr;
     wxStatusBar* m_StatusBar = nullptr;
     wxSlider* m_ZoomSlider = nullptr;

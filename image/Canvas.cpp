@@ -12,24 +12,29 @@ namespace
 const char* const kCursorFile = "zone_painter_cursor.ico";
 }
 
+wxDEFINE_EVENT(EVT_MAP_EDITED, wxCommandEvent);
+
 wxBEGIN_EVENT_TABLE(c_Canvas, wxHVScrolledWindow)
     EVT_PAINT(c_Canvas::OnPaint)
     EVT_ENTER_WINDOW(c_Canvas::OnEnterWindow)
     EVT_LEFT_DOWN(c_Canvas::OnLeftDown)
     EVT_MOTION(c_Canvas::OnMotion)
+    EVT_LEFT_UP(c_Canvas::OnButtonUp)
+    EVT_MIDDLE_UP(c_Canvas::OnButtonUp)
+    EVT_RIGHT_UP(c_Canvas::OnButtonUp)
     EVT_MOUSEWHEEL(c_Canvas::OnMouseWheel)
 wxEND_EVENT_TABLE()
 
-c_Canvas::c_Canvas(wxWindow* parent, int side)
+c_Canvas::c_Canvas(wxWindow* parent, int side, std::shared_ptr<c_HistoryBudget> budget)
     : wxHVScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel"),
-      m_Image(std::make_unique<wxImage>(CreateBlackMap(side)))
+      m_Document(CreateBlackMap(side), std::move(budget))
 {
     Init();
 }
 
-c_Canvas::c_Canvas(wxWindow* parent, const wxImage& image)
+c_Canvas::c_Canvas(wxWindow* parent, const wxImage& image, std::shared_ptr<c_HistoryBudget> budget)
     : wxHVScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel"),
-      m_Image(std::make_unique<wxImage>(image))
+      m_Document(image, std::move(budget))
 {
     Init();
 }
@@ -38,8 +43,9 @@ c_Canvas::~c_Canvas() = default;
 
 void c_Canvas::Init()
 {
-    m_ImageWidth = m_Image->IsOk() ? m_Image->GetWidth() : 0;
-    m_ImageHeight = m_Image->IsOk() ? m_Image->GetHeight() : 0;
+    const wxImage& image = m_Document.Image();
+    m_ImageWidth = image.IsOk() ? image.GetWidth() : 0;
+    m_ImageHeight = image.IsOk() ? image.GetHeight() : 0;
     SetRowColumnCount(m_ImageHeight, m_ImageWidth);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
 }
@@ -115,7 +121,7 @@ void c_Canvas::OnPaint(wxPaintEvent&)
 void c_Canvas::OnDraw(wxDC& dc, const wxRect& area)
 {
     const wxPosition first = GetVisibleBegin();
-    const wxImage picture = RenderViewArea(*m_Image, static_cast<int>(first.GetColumn()),
+    const wxImage picture = RenderViewArea(m_Document.Image(), static_cast<int>(first.GetColumn()),
                                            static_cast<int>(first.GetRow()), m_Zoom, area,
                                            GetBackgroundColour());
     dc.DrawBitmap(wxBitmap(picture), area.GetPosition(), false);
@@ -136,24 +142,95 @@ void c_Canvas::OnEnterWindow(wxMouseEvent&)
         SetCursor(*m_Cursor);
 }
 
-void c_Canvas::StampAt(const wxPoint& clientPosition)
+c_PixelPoint c_Canvas::PixelUnder(const wxPoint& clientPosition) const
 {
     const wxPoint pixel = ImagePixelAt(clientPosition);
-    RefreshImageRect(m_Brush.StampAt(*m_Image, pixel.x, pixel.y));
+    return {pixel.x, pixel.y};
+}
+
+void c_Canvas::Repaint(const c_PixelRect& changed)
+{
+    RefreshImageRect(changed);
+    if (!changed.IsEmpty())
+        Edited();
+}
+
+void c_Canvas::Edited(c_ChangeOutcome outcome)
+{
+    wxCommandEvent event(EVT_MAP_EDITED, GetId());
+    event.SetEventObject(this);
+    event.SetInt(outcome == c_ChangeOutcome::HistoryCleared);
+    ProcessWindowEvent(event);
+}
+
+void c_Canvas::EndStroke()
+{
+    m_LeftStroke = false;
+    if (m_Document.IsStroking())
+        Edited(m_Document.EndStroke());
 }
 
 void c_Canvas::OnLeftDown(wxMouseEvent& event)
 {
-    StampAt(event.GetPosition());
+    EndStroke();
+    m_LeftStroke = true;
+    Repaint(m_Document.StartStroke(m_Brush, PixelUnder(event.GetPosition())));
     event.Skip();
 }
 
+// Each motion of a stroke that began here with the left button paints the
+// whole segment from the previous stamp and repaints it at once; drags that
+// began elsewhere or with another button stamp only where they are.
 void c_Canvas::OnMotion(wxMouseEvent& event)
 {
     if (!event.Dragging())
+    {
+        EndStroke();
         return;
-    StampAt(event.GetPosition());
+    }
+    const c_PixelPoint pixel = PixelUnder(event.GetPosition());
+    if (m_LeftStroke && event.LeftIsDown())
+        Repaint(m_Document.ContinueStroke(m_Brush, pixel));
+    else
+        Repaint(m_Document.StampAlone(m_Brush, pixel));
     event.Skip();
+}
+
+void c_Canvas::OnButtonUp(wxMouseEvent& event)
+{
+    EndStroke();
+    event.Skip();
+}
+
+void c_Canvas::Undo()
+{
+    m_LeftStroke = false;
+    Repaint(m_Document.Undo());
+    Edited();
+}
+
+void c_Canvas::Redo()
+{
+    m_LeftStroke = false;
+    Repaint(m_Document.Redo());
+    Edited();
+}
+
+void c_Canvas::FloodFill(const ProgressCallback& progress)
+{
+    m_LeftStroke = false;
+    const wxColour colour = GetPaintColour();
+    const unsigned char rgb[] = {colour.Red(), colour.Green(), colour.Blue()};
+    const c_ChangeOutcome outcome = m_Document.FloodFill(rgb, progress);
+    Refresh();
+    Edited(outcome);
+}
+
+void c_Canvas::MarkSaved()
+{
+    m_LeftStroke = false;
+    m_Document.MarkSaved();
+    Edited();
 }
 
 void c_Canvas::OnMouseWheel(wxMouseEvent& event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brushes/PaintBrush.h"
+#include "document/MapDocument.h"
 #include "raster/BrushTip.h"
 #include "raster/PixelRect.h"
 
@@ -10,6 +11,11 @@
 
 #include <memory>
 
+// Sent by a canvas to its map window whenever its pixels or its history
+// changed; GetInt is 1 when a change was too large to undo and the map's
+// history was cleared.
+wxDECLARE_EVENT(EVT_MAP_EDITED, wxCommandEvent);
+
 // The drawing surface of one map window. It owns the map image, shows it
 // magnified by a whole-number zoom, scrolled by whole image rows and
 // columns, and stamps its own copy of the paint brush where the user clicks
@@ -17,10 +23,11 @@
 class c_Canvas : public wxHVScrolledWindow
 {
 public:
-    // A new, all-black map of side by side pixels.
-    c_Canvas(wxWindow* parent, int side);
+    // A new, all-black map of side by side pixels. Its undo history takes
+    // its memory from budget.
+    c_Canvas(wxWindow* parent, int side, std::shared_ptr<c_HistoryBudget> budget);
     // A map that has already been read from its file.
-    c_Canvas(wxWindow* parent, const wxImage& image);
+    c_Canvas(wxWindow* parent, const wxImage& image, std::shared_ptr<c_HistoryBudget> budget);
     ~c_Canvas() override;
 
     void SetPaintColour(wxColour colour);
@@ -29,8 +36,16 @@ public:
     int GetZoom() const { return m_Zoom; }
     void SetZoom(int zoom);
 
-    wxImage& GetImage() { return *m_Image; }
-    const wxImage& GetImage() const { return *m_Image; }
+    wxImage& GetImage() { return m_Document.Image(); }
+    const wxImage& GetImage() const { return m_Document.Image(); }
+    c_MapDocument& GetDocument() { return m_Document; }
+    const c_MapDocument& GetDocument() const { return m_Document; }
+
+    // Each of these repaints what changed and tells the map window.
+    void Undo();
+    void Redo();
+    void FloodFill(const ProgressCallback& progress);
+    void MarkSaved();
     // Red, green and blue of the paint colour; black until one is set.
     wxColour GetPaintColour() const;
     const c_BrushTip& GetBrushTip() const { return m_Brush; }
@@ -52,16 +67,22 @@ private:
     void OnEnterWindow(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
+    void OnButtonUp(wxMouseEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
-    void StampAt(const wxPoint& clientPosition);
+    c_PixelPoint PixelUnder(const wxPoint& clientPosition) const;
+    void Repaint(const c_PixelRect& changed);
+    void EndStroke();
+    void Edited(c_ChangeOutcome outcome = c_ChangeOutcome::Unchanged);
 
     int m_Zoom = 1;
     int m_ImageWidth = 0;
     int m_ImageHeight = 0;
     wxColour m_Colour;
     c_BrushTip m_Brush;
-    std::unique_ptr<wxImage> m_Image;
+    c_MapDocument m_Document;
     std::unique_ptr<wxCursor> m_Cursor;
+    // The left button went down here and is held: motions join stamps.
+    bool m_LeftStroke = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,7 +3,6 @@
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 #include "image/LongWork.h"
-#include "raster/FillBlackPixels.h"
 
 void cZonePainterFrame::OnFloodFill(wxCommandEvent&)
 {
@@ -12,14 +11,10 @@ void cZonePainterFrame::OnFloodFill(wxCommandEvent&)
     if (imageFrame == nullptr)
         return;
     c_Canvas* canvas = imageFrame->GetCanvas();
-    wxImage& image = canvas->GetImage();
-    if (!image.IsOk())
+    if (!canvas->GetImage().IsOk())
         return;
-    const wxColour colour = canvas->GetPaintColour();
-    {
-        c_LongWork work(this, "Flood Fill", image.GetWidth());
-        FillBlackPixels(image, colour.Red(), colour.Green(), colour.Blue(), work.Progress());
-    }
-    // Show the filled map at once rather than at the next unrelated repaint.
-    canvas->Refresh();
+    c_LongWork work(this, "Flood Fill", canvas->GetImage().GetWidth());
+    // The canvas shows the filled map at once rather than at the next
+    // unrelated repaint.
+    canvas->FloodFill(work.Progress());
 }

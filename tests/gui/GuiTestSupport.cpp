@@ -25,6 +25,53 @@ void SendMenu(wxWindow* frame, int id)
     Pump();
 }
 
+int MenuId(wxFrame* frame, const wxString& menu, const wxString& label)
+{
+    return frame->GetMenuBar()->FindMenuItem(menu, label);
+}
+
+void ChooseMenu(wxFrame* frame, const wxString& menu, const wxString& label)
+{
+    const int id = MenuId(frame, menu, label);
+    ASSERT_NE(id, wxNOT_FOUND) << menu << " > " << label;
+    SendMenu(frame, id);
+}
+
+// On GTK the frame brings a menu's items up to date as the menu opens.
+bool IsMenuEnabled(wxFrame* frame, const wxString& menu, const wxString& label)
+{
+    const int id = MenuId(frame, menu, label);
+    EXPECT_NE(id, wxNOT_FOUND) << menu << " > " << label;
+    wxMenuBar* bar = frame->GetMenuBar();
+    wxMenuEvent opened(wxEVT_MENU_OPEN, 0, bar->GetMenu(bar->FindMenu(menu)));
+    opened.SetEventObject(frame);
+    frame->ProcessWindowEvent(opened);
+    return id != wxNOT_FOUND && bar->IsEnabled(id);
+}
+
+void SendMouse(wxWindow* canvas, wxEventType type, int x, int y, bool leftDown)
+{
+    wxMouseEvent event(type);
+    event.m_x = x;
+    event.m_y = y;
+    event.m_leftDown = leftDown;
+    event.SetEventObject(canvas);
+    canvas->ProcessWindowEvent(event);
+}
+
+void DragLeft(wxWindow* canvas, std::initializer_list<wxPoint> points)
+{
+    const wxPoint* last = nullptr;
+    for (const wxPoint& point : points)
+    {
+        SendMouse(canvas, last == nullptr ? wxEVT_LEFT_DOWN : wxEVT_MOTION, point.x, point.y, true);
+        last = &point;
+    }
+    if (last != nullptr)
+        SendMouse(canvas, wxEVT_LEFT_UP, last->x, last->y, false);
+    Pump();
+}
+
 void ClickButton(wxWindow* button)
 {
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());

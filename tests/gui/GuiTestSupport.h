@@ -21,6 +21,20 @@ void Pump(int rounds = 10);
 // Sends a menu command to the frame the way a menu click does.
 void SendMenu(wxWindow* frame, int id);
 
+// The ID of a menu item found by its menu's title and its label (without
+// its accelerator), as the user finds it; wxNOT_FOUND when there is none.
+int MenuId(wxFrame* frame, const wxString& menu, const wxString& label);
+// Chooses a menu item by its labels.
+void ChooseMenu(wxFrame* frame, const wxString& menu, const wxString& label);
+// Whether the item is enabled once the menus have been brought up to date.
+bool IsMenuEnabled(wxFrame* frame, const wxString& menu, const wxString& label);
+
+// A mouse event on the canvas, as the pointer and the left button make it.
+void SendMouse(wxWindow* canvas, wxEventType type, int x, int y, bool leftDown);
+// Left button down at the first point, dragged through the others, up at
+// the last.
+void DragLeft(wxWindow* canvas, std::initializer_list<wxPoint> points);
+
 // Clicks a button the way the user does: the event starts at the button and
 // propagates to its parents.
 void ClickButton(wxWindow* button);

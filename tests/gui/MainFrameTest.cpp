@@ -21,6 +21,8 @@ const ExpectedItem kMenuItems[] = {
     {"Biome", "Close the editor", 10205},
     {"Biome", "Show Log Window", 10206},
     {"Biome", "Hide Log Window", 10207},
+    {"Edit", "Undo\tCtrl+Z", 12000},
+    {"Edit", "Redo\tCtrl+Y", 12001},
     {"Tools", "Flood Fill", 10213},
     {"Palette", "Load Palette", 10221},
     {"Palette", "Save Palette", 10222},
@@ -76,7 +78,7 @@ TEST_F(FrameTest, MenusAreBuiltAsListed)
     StartFrame();
     wxMenuBar* bar = m_Frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    const char* titles[] = {"Biome", "Tools", "Palette", "Paint Tools", "Help & About"};
+    const char* titles[] = {"Biome", "Edit", "Tools", "Palette", "Paint Tools", "Help & About"};
     ASSERT_EQ(bar->GetMenuCount(), std::size(titles));
     size_t row = 0;
     for (size_t m = 0; m < bar->GetMenuCount(); ++m)

@@ -14,16 +14,6 @@
 
 namespace
 {
-void SendMouse(c_Canvas* canvas, wxEventType type, int x, int y, bool leftDown)
-{
-    wxMouseEvent event(type);
-    event.m_x = x;
-    event.m_y = y;
-    event.m_leftDown = leftDown;
-    event.SetEventObject(canvas);
-    canvas->ProcessWindowEvent(event);
-}
-
 void Click(c_Canvas* canvas, int x, int y)
 {
     SendMouse(canvas, wxEVT_LEFT_DOWN, x, y, true);

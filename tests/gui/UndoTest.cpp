@@ -1,0 +1,163 @@
+#include "GuiTestSupport.h"
+
+#include "document/HistoryBudget.h"
+#include "image/BiomeImageFrame.h"
+#include "image/Canvas.h"
+
+#include <cstring>
+
+namespace
+{
+bool SameRgb(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize()
+        && std::memcmp(a.GetData(), b.GetData(), std::size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
+
+bool CanChoose(cZonePainterFrame* frame, const char* label)
+{
+    return IsMenuEnabled(frame, "Edit", label);
+}
+
+// The boxes of the canvas's repaints, as they arrive.
+class c_RepaintLog
+{
+public:
+    explicit c_RepaintLog(wxWindow* canvas) : m_Canvas(canvas)
+    {
+        m_Canvas->Bind(wxEVT_PAINT, &c_RepaintLog::OnPaint, this);
+    }
+    ~c_RepaintLog() { m_Canvas->Unbind(wxEVT_PAINT, &c_RepaintLog::OnPaint, this); }
+
+    std::vector<wxRect> boxes;
+
+private:
+    void OnPaint(wxPaintEvent& event)
+    {
+        boxes.push_back(m_Canvas->GetUpdateRegion().GetBox());
+        event.Skip();
+    }
+
+    wxWindow* m_Canvas;
+};
+}
+
+TEST_F(FrameTest, EditMenuUndoesAndRedoesStrokesAndFills)
+{
+    StartFrame();
+    c_Canvas* canvas = NewMap(4)->GetCanvas();
+    const wxImage black(4096, 4096, true);
+    EXPECT_FALSE(CanChoose(m_Frame, "Undo"));
+    EXPECT_FALSE(CanChoose(m_Frame, "Redo"));
+
+    DragLeft(canvas, {{100, 100}, {300, 180}, {320, 400}});
+    const wxImage stroked = canvas->GetImage().Copy();
+    EXPECT_TRUE(CanChoose(m_Frame, "Undo"));
+    EXPECT_FALSE(CanChoose(m_Frame, "Redo"));
+    ChooseMenu(m_Frame, "Tools", "Flood Fill");
+    const wxImage filled = canvas->GetImage().Copy();
+
+    ChooseMenu(m_Frame, "Edit", "Undo");
+    EXPECT_TRUE(SameRgb(canvas->GetImage(), stroked));
+    ChooseMenu(m_Frame, "Edit", "Undo");
+    EXPECT_TRUE(SameRgb(canvas->GetImage(), black));
+    EXPECT_FALSE(CanChoose(m_Frame, "Undo"));
+    EXPECT_TRUE(CanChoose(m_Frame, "Redo"));
+    ChooseMenu(m_Frame, "Edit", "Redo");
+    ChooseMenu(m_Frame, "Edit", "Redo");
+    EXPECT_TRUE(SameRgb(canvas->GetImage(), filled));
+    EXPECT_FALSE(CanChoose(m_Frame, "Redo"));
+
+    const std::string path = File("redone.png");
+    wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(path));
+    EXPECT_TRUE(SameRgb(wxImage(path, wxBITMAP_TYPE_PNG), filled));
+
+    // A new stroke after an undo leaves nothing to redo.
+    ChooseMenu(m_Frame, "Edit", "Undo");
+    DragLeft(canvas, {{600, 600}});
+    EXPECT_FALSE(CanChoose(m_Frame, "Redo"));
+    ChooseMenu(m_Frame, "Edit", "Undo");
+    EXPECT_TRUE(SameRgb(canvas->GetImage(), stroked));
+}
+
+TEST_F(FrameTest, EachMapWindowHasItsOwnHistory)
+{
+    StartFrame();
+    cBiomeImageFrame* first = NewMap(4);
+    DragLeft(first->GetCanvas(), {{50, 50}});
+    cBiomeImageFrame* second = NewMap(4);
+    ASSERT_EQ(m_Frame->GetActiveImageFrame(), second);
+    EXPECT_FALSE(CanChoose(m_Frame, "Undo"));
+    // Undo with nothing to undo in the active map leaves the other alone.
+    SendMenu(m_Frame, ID_UNDO);
+    EXPECT_EQ(PixelOf(first->GetCanvas()->GetImage(), 50, 50), (Rgb{0, 64, 0}));
+    first->Activate();
+    Pump(20);
+    ASSERT_EQ(m_Frame->GetActiveImageFrame(), first);
+    EXPECT_TRUE(CanChoose(m_Frame, "Undo"));
+    ChooseMenu(m_Frame, "Edit", "Undo");
+    EXPECT_EQ(PixelOf(first->GetCanvas()->GetImage(), 50, 50), (Rgb{0, 0, 0}));
+}
+
+TEST_F(FrameTest, AFastDragPaintsTheWholeSegmentAndRepaintsItOnce)
+{
+    StartFrame();
+    c_Canvas* canvas = NewMap(4)->GetCanvas();
+    SendMouse(canvas, wxEVT_LEFT_DOWN, 100, 100, true);
+    canvas->Update();
+    Pump();
+    c_RepaintLog repaints(canvas);
+    SendMouse(canvas, wxEVT_MOTION, 400, 250, true);
+    // The X server takes its time to ask for the repaint.
+    for (int i = 0; i < 100 && repaints.boxes.empty(); ++i)
+    {
+        Pump(1);
+        wxMilliSleep(10);
+    }
+    Pump();
+    // The built-in brush paints 8 pixels before its hotspot to 31 after;
+    // every pixel of the line gets a stamp, so the band has no gap.
+    const wxImage& image = canvas->GetImage();
+    for (int x = 100; x <= 400; ++x)
+        ASSERT_EQ(PixelOf(image, x, 100 + (x - 100) / 2), (Rgb{0, 64, 0})) << x;
+    EXPECT_EQ(PixelOf(image, 250, 250), (Rgb{0, 0, 0}));
+    ASSERT_EQ(repaints.boxes.size(), 1u);
+    // The first stamp painted columns and rows 92 to 131; the next stamps,
+    // one row lower, add row 132 from column 93 on.
+    EXPECT_EQ(repaints.boxes[0], wxRect(93, 93, 339, 189));
+    SendMouse(canvas, wxEVT_LEFT_UP, 400, 250, false);
+}
+
+TEST_F(FrameTest, TitleMarksUnsavedChangesUntilSavedOrUndone)
+{
+    StartFrame();
+    cBiomeImageFrame* frame = NewMap(4);
+    c_Canvas* canvas = frame->GetCanvas();
+    EXPECT_EQ(frame->GetTitle(), "Biome Image");
+    DragLeft(canvas, {{40, 40}, {90, 40}});
+    EXPECT_EQ(frame->GetTitle(), "Biome Image *");
+    wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(File("saved.png")));
+    EXPECT_EQ(frame->GetTitle(), "Biome Image");
+    ChooseMenu(m_Frame, "Edit", "Undo");
+    EXPECT_EQ(frame->GetTitle(), "Biome Image *");
+    ChooseMenu(m_Frame, "Edit", "Redo");
+    EXPECT_EQ(frame->GetTitle(), "Biome Image");
+    // Painting over the stroke in its own colour changes nothing.
+    DragLeft(canvas, {{40, 40}});
+    EXPECT_EQ(frame->GetTitle(), "Biome Image");
+    ChooseMenu(m_Frame, "Tools", "Flood Fill");
+    EXPECT_EQ(frame->GetTitle(), "Biome Image *");
+}
+
+TEST_F(FrameTest, AChangeTooLargeToUndoClearsTheHistoryAndSaysSo)
+{
+    StartFrame();
+    cBiomeImageFrame* frame = NewMap(4);
+    c_Canvas* canvas = frame->GetCanvas();
+    DragLeft(canvas, {{40, 40}});
+    m_Frame->GetHistoryBudget()->SetLimit(2000);
+    DragLeft(canvas, {{40, 100}, {1000, 900}});
+    EXPECT_TRUE(LogText().EndsWith("Too large to undo, history cleared : Biome Image\n")) << LogText();
+    EXPECT_FALSE(CanChoose(m_Frame, "Undo"));
+    EXPECT_EQ(frame->GetTitle(), "Biome Image *");
+}
