@@ -4,6 +4,9 @@
 // Existing PNG File", drags the built-in brush across the view in 200
 // stamps, each repainted at once, changes the zoom, runs Flood Fill and
 // saves to OUT through "Save PNG File". It needs an X display (Xvfb).
+//
+// zp_gui_session IN.png: only the open, from the menu command to the new
+// window's first paint, printed as "seconds".
 
 #include "app/App.h"
 #include "app/ZonePainterFrame.h"
@@ -151,10 +154,34 @@ void ShowViewArea(wxFrame* frame, c_Canvas* canvas)
     }
 }
 
-int RunSteps(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxString& source, const wxString& target)
+// Through the file dialog to the end of the new window's first paint.
+void OpenMap(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxString& source)
 {
     answer.SetPath(source);
-    Measured("open", [&] { SendMenu(frame, ID_LOAD_PNG); });
+    SendMenu(frame, ID_LOAD_PNG);
+    cBiomeImageFrame* map = frame->GetActiveImageFrame();
+    if (map == nullptr)
+        return;
+    bool painted = false;
+    c_Canvas* canvas = map->GetCanvas();
+    // The canvas's own handler paints next, before the yield returns.
+    const auto notePaint = [&](wxPaintEvent& event) {
+        painted = true;
+        event.Skip();
+    };
+    canvas->Bind(wxEVT_PAINT, notePaint);
+    for (int i = 0; i < 1000 && !painted; ++i)
+    {
+        wxTheApp->Yield(true);
+        if (!painted)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    canvas->Unbind(wxEVT_PAINT, notePaint);
+}
+
+int RunSteps(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxString& source, const wxString& target)
+{
+    Measured("open", [&] { OpenMap(frame, answer, source); });
     cBiomeImageFrame* map = frame->GetActiveImageFrame();
     if (map == nullptr)
         return Fail("the map did not open");
@@ -183,7 +210,17 @@ int RunSession(const wxString& source, const wxString& target)
     Pump();
     PrintFigure("start_peak_mib", PeakMiB());
     PrintResident("start");
-    const int result = RunSteps(frame, answer, source, target);
+    int result = 0;
+    if (target.empty())
+    {
+        PrintFigure("seconds", SecondsOf([&] { OpenMap(frame, answer, source); }));
+        if (frame->GetActiveImageFrame() == nullptr)
+            result = Fail("the map did not open");
+    }
+    else
+    {
+        result = RunSteps(frame, answer, source, target);
+    }
     frame->Destroy();
     Pump();
     PrintFigure("peak_mib", PeakMiB());
@@ -193,22 +230,26 @@ int RunSession(const wxString& source, const wxString& target)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 2 && argc != 3)
     {
-        std::fputs("usage: zp_gui_session IN.png OUT.png\n", stderr);
+        std::fputs("usage: zp_gui_session IN.png [OUT.png]\n", stderr);
         return 2;
     }
     // The file chooser reports the paths it was given in absolute form.
     wxFileName source = wxString::FromUTF8(argv[1]);
-    wxFileName target = wxString::FromUTF8(argv[2]);
     source.MakeAbsolute();
-    target.MakeAbsolute();
+    wxFileName target;
+    if (argc == 3)
+    {
+        target = wxString::FromUTF8(argv[2]);
+        target.MakeAbsolute();
+    }
     // The program's own application object starts it as it always does.
     wxApp::SetInstance(new cApp);
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv) || !wxTheApp->CallOnInit())
         return 1;
-    const int result = RunSession(source.GetFullPath(), target.GetFullPath());
+    const int result = RunSession(source.GetFullPath(), argc == 3 ? target.GetFullPath() : wxString());
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

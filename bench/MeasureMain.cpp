@@ -15,6 +15,7 @@ const char* const kUsage =
     "  make-map SIDE OUT.png          write the generated test map\n"
     "  check SIDE FILE.png [session]  exit 0 when FILE decodes (by wxWidgets) to the test map,\n"
     "                                 or with 'session' to it after the measured session\n"
+    "  check-open SIDE FILE.png       exit 0 when FILE opens, as the program opens it, to the test map\n"
     "  open FILE.png                  open as the program does\n"
     "  open-wx FILE.png               open with wxImage::LoadFile\n"
     "  save IN.png OUT.png            save IN's pixels as the program does\n"
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
         return MakeMapCommand(Number(argv[2]), argv[3]);
     if (command == "check" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "session") == 0)))
         return CheckCommand(Number(argv[2]), argv[3], argc == 5);
+    if (command == "check-open" && argc == 4)
+        return CheckOpenCommand(Number(argv[2]), argv[3]);
     if (command == "open" && argc == 3)
         return OpenCommand(argv[2]);
     if (command == "open-wx" && argc == 3)

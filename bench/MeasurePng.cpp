@@ -43,6 +43,16 @@ int CheckCommand(int side, const std::string& path, bool afterSession)
     return 0;
 }
 
+// A fast open proves nothing unless it yields the right pixels.
+int CheckOpenCommand(int side, const std::string& path)
+{
+    wxImage opened;
+    if (!DecodePng(path, opened) || !SamePixels(opened, MakeTestMap(side)))
+        return Fail(path + " does not open to the expected pixels");
+    PrintFigure("same_pixels", 1);
+    return 0;
+}
+
 int OpenCommand(const std::string& path)
 {
     wxImage map;

@@ -3,6 +3,11 @@
 # tools here (vips for PNG, one memcpy for the fill, the 4K map for painting
 # and zooming), side by side in one run, and prints one table.
 #
+# Opening is measured on three files of the same 16K map: as this program
+# saves it (no row filters), and with filtered rows as vips and wxWidgets
+# write them, each against vips decoding that same file (`vips avg`, which
+# writes nothing).
+#
 #   bench/run.sh [PNG_RUNS [PIXEL_RUNS]]     (default 3 and 5)
 #
 # Times are medians over the runs. This program's times are the operation's
@@ -80,20 +85,39 @@ check_png() {
   "$measure" check "$side" "$file" ${mode:+"$mode"} >/dev/null || fail "$file does not read back to the saved pixels"
 }
 
+# The opened files, by the name of the program that wrote them.
+writers=(zp vips wx)
+
+make_maps() {
+  timed make-map "$measure" make-map 16384 "$work/map-zp.png"
+  check_png "$work/map-zp.png" 16384
+  vips copy "$work/map-zp.png" "$work/map-vips.png[filter=all]" || fail "vips cannot write map-vips.png"
+  "$measure" save-wx "$work/map-zp.png" "$work/map-wx.png" >/dev/null || fail "wxWidgets cannot write map-wx.png"
+  vips copy "$work/map-zp.png" "$work/map.v" || fail "vips cannot write map.v"
+  local writer
+  for writer in "${writers[@]}"; do
+    # Each must open, as this program opens it, to the map's pixels.
+    "$measure" check-open 16384 "$work/map-$writer.png" >/dev/null || fail "map-$writer.png opens wrong"
+  done
+}
+
 measure_png() {
-  timed make-map "$measure" make-map 16384 "$work/map.png"
-  check_png "$work/map.png" 16384
+  make_maps
+  local writer
   for ((run = 1; run <= png_runs; run++)); do
     echo "PNG run $run of $png_runs" >&2
-    timed open "$measure" open "$work/map.png"
-    timed open-vips vips copy "$work/map.png" "$work/map.v"
-    timed open-wx "$measure" open-wx "$work/map.png"
+    for writer in "${writers[@]}"; do
+      timed "open-$writer" "$measure" open "$work/map-$writer.png"
+      timed "open-vips-$writer" vips avg "$work/map-$writer.png"
+      timed "open-gui-$writer" "${xvfb[@]}" "$build/bench/zp_gui_session" "$work/map-$writer.png"
+    done
+    timed open-wx "$measure" open-wx "$work/map-zp.png"
 
-    timed save "$measure" save "$work/map.png" "$work/saved.png"
+    timed save "$measure" save "$work/map-zp.png" "$work/saved.png"
     check_png "$work/saved.png" 16384
     timed save-vips vips copy "$work/map.v" "$work/saved-vips.png[compression=9]"
     check_png "$work/saved-vips.png" 16384
-    timed save-wx "$measure" save-wx "$work/map.png" "$work/saved-wx.png"
+    timed save-wx "$measure" save-wx "$work/map-zp.png" "$work/saved-wx.png"
     check_png "$work/saved-wx.png" 16384
   done
 }
@@ -107,10 +131,10 @@ measure_pixels() {
 
 measure_sessions() {
   echo "sessions" >&2
-  timed session "$measure" session "$work/map.png" "$work/session.png"
+  timed session "$measure" session "$work/map-zp.png" "$work/session.png"
   check_png "$work/session.png" 16384 session
   timed gui-session "${xvfb[@]}" /usr/bin/time -f "%M" -o "$work/gui-rss.out" \
-    "$build/bench/zp_gui_session" "$work/map.png" "$work/gui-session.png"
+    "$build/bench/zp_gui_session" "$work/map-zp.png" "$work/gui-session.png"
   check_png "$work/gui-session.png" 16384 session
 }
 
@@ -156,23 +180,33 @@ memory_row() {
       measured = peak != ""
       ratio = measured ? peak / map : 0
       printf format, op, measured ? peak " MiB" : "?", "the map itself", map " MiB",
-             measured ? sprintf("%.2f", ratio) : "?", "<= 1.15", !measured ? "?" : ratio <= 1.15 ? "met" : "MISSED", ""
+             measured ? sprintf("%.2f", ratio) : "?", "<= 1.10", !measured ? "?" : ratio <= 1.10 ? "met" : "MISSED", ""
     }'
 }
 
+open_rows() {
+  local writer peer
+  for writer in "${writers[@]}"; do
+    peer="vips avg map-$writer.png"
+    row "open 16K written by $writer, headless" "$(median_of "$work/open-$writer.own")" "$peer" \
+      "$(median_of "$work/open-vips-$writer.wall")" 0.2 \
+      "$(mib "$work/open-$writer.rss") / $(mib "$work/open-vips-$writer.rss")"
+    row "  the same in the real windows (GUI)" "$(median_of "$work/open-gui-$writer.own")" "$peer" \
+      "$(median_of "$work/open-vips-$writer.wall")" 0.3 ""
+  done
+  row "  before: wxImage::LoadFile (map-zp.png)" "$(median_of "$work/open-wx.own")" "vips avg map-zp.png" \
+    "$(median_of "$work/open-vips-zp.wall")" - "$(mib "$work/open-wx.rss")"
+}
+
 print_table() {
-  local open_vips save_vips
-  open_vips=$(median_of "$work/open-vips.wall")
+  local save_vips
   save_vips=$(median_of "$work/save-vips.wall")
   echo
   echo "Zone Painter against its peers, $(date -u +%Y-%m-%d), $(nproc) cores, $png_runs PNG runs, medians"
   # shellcheck disable=SC2059
   printf "$format" operation "this" peer "peer" ratio goal "" "peak MiB this/peer"
   separator
-  row "open 16K" "$(median_of "$work/open.own")" "vips copy map.png map.v" "$open_vips" 1.0 \
-    "$(mib "$work/open.rss") / $(mib "$work/open-vips.rss")"
-  row "  before: wxImage::LoadFile" "$(median_of "$work/open-wx.own")" "vips copy map.png map.v" "$open_vips" - \
-    "$(mib "$work/open-wx.rss")"
+  open_rows
   row "save 16K, zlib 9" "$(median_of "$work/save.own")" "vips copy map.v out.png[compression=9]" "$save_vips" 0.6 \
     "$(mib "$work/save.rss") / $(mib "$work/save-vips.rss")"
   row "  before: wxImage::SaveFile (PngZL/ZM 9, ZS 0)" "$(median_of "$work/save-wx.own")" \
