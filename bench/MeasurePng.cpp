@@ -47,7 +47,8 @@ int CheckCommand(int side, const std::string& path, bool afterSession)
 int CheckOpenCommand(int side, const std::string& path)
 {
     wxImage opened;
-    if (!DecodePng(path, opened) || !SamePixels(opened, MakeTestMap(side)))
+    std::string error;
+    if (!DecodePng(path, opened, error) || !SamePixels(opened, MakeTestMap(side)))
         return Fail(path + " does not open to the expected pixels");
     PrintFigure("same_pixels", 1);
     return 0;

@@ -8,3 +8,7 @@
 // that cost by about half here. Call it right after allocating, before the
 // first write.
 void AskForHugePages(void* buffer, std::size_t bytes);
+
+// Hands the whole pages between begin and end back to the system, whose
+// contents are no longer needed; the bytes around them stay as they are.
+void GiveBackPages(unsigned char* begin, unsigned char* end);

@@ -4,11 +4,13 @@
 #include "common/SafeFileWriter.h"
 #include "raster/BackgroundPrefault.h"
 #include "raster/BufferPages.h"
+#include "raster/DecodeRefusal.h"
+#include "raster/PngChunks.h"
 #include "raster/PngEncoder.h"
+#include "raster/RgbPngDecoder.h"
 #include "raster/RgbaRows.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -16,29 +18,17 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
-// Reading goes through libpng; writing deflates on two cores (PngEncoder).
+// Maps in the kinds this program and common tools write are read by
+// RgbPngDecoder, every other PNG through libpng; writing deflates on two
+// cores (PngEncoder).
 // libpng reports errors by longjmp. Every function that calls setjmp below
 // holds only plain values, so the jump never skips a destructor; objects
 // that need one live in the callers.
 
 namespace
 {
-constexpr std::size_t kSignatureBytes = 8;
-constexpr std::uint32_t kLargestDecodedSide = 65536;
-// Deflate packs at most 258 bytes into one 2-bit match, so a real PNG is
-// never smaller than its pixel bytes divided by 1032; a header that claims
-// more than its file can hold is refused before anything is allocated.
-constexpr std::uint64_t kMostPixelBytesPerFileByte = 1100;
-
-std::uint32_t ReadBigEndian32(const unsigned char* bytes)
-{
-    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8)
-        | std::uint32_t(bytes[3]);
-}
-
 struct c_PngErrorSink
 {
     char message[256];
@@ -69,7 +59,7 @@ bool ReadHeader(png_structp png, png_infop info, c_PngLayout* layout)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_sig_bytes(png, kSignatureBytes);
+    png_set_sig_bytes(png, kPngSignatureBytes);
     // Each IDAT chunk's CRC already guards the compressed data.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
@@ -96,37 +86,6 @@ bool ReadHeader(png_structp png, png_infop info, c_PngLayout* layout)
     layout->channels = png_get_channels(png, info);
     layout->bitDepth = png_get_bit_depth(png, info);
     return true;
-}
-
-std::uint64_t PhysicalMemoryBytes()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return UINT64_MAX;
-    return std::uint64_t(pages) * std::uint64_t(pageSize);
-}
-
-std::string SizeText(std::uint64_t width, std::uint64_t height)
-{
-    return std::to_string(width) + " x " + std::to_string(height);
-}
-
-// Empty when an image of this size is worth decoding from a file of
-// fileBytes, else why not. decodedChannels is 3 or 4.
-std::string DecodeRefusal(std::uint64_t width, std::uint64_t height, std::uint64_t filePixelBytes,
-                          int decodedChannels, std::uint64_t fileBytes)
-{
-    if (width == 0 || height == 0 || width > kLargestDecodedSide || height > kLargestDecodedSide)
-        return "its header gives a size of " + SizeText(width, height) + " pixels, beyond "
-            + std::to_string(kLargestDecodedSide) + " pixels a side";
-    if (filePixelBytes / kMostPixelBytesPerFileByte > fileBytes)
-        return "the file is too short to hold the " + SizeText(width, height) + " pixels its header gives";
-    const std::uint64_t imageBytes = width * height * decodedChannels;
-    if (imageBytes > PhysicalMemoryBytes())
-        return "the " + SizeText(width, height) + " pixels need " + std::to_string(imageBytes >> 20)
-            + " MiB of memory, more than this computer has";
-    return {};
 }
 
 struct c_DecodeTarget
@@ -213,19 +172,13 @@ std::string ReadFailure(std::FILE* file, const char* libpngMessage)
     return std::string("it is damaged (") + libpngMessage + ")";
 }
 
-std::string OutOfMemory(const c_PngLayout& layout)
-{
-    return "there is not enough memory for its " + SizeText(layout.width, layout.height) + " pixels";
-}
-
-// A header of another size than expected means the file changed since its
-// size was judged. An expected size of 0 x 0 accepts any.
+// An expected size of 0 x 0 accepts any.
 bool DecodeOpenFile(std::FILE* file, wxImage& image, const wxSize& expected, const ProgressCallback& progress,
                     std::string& error)
 {
-    unsigned char signature[kSignatureBytes];
-    if (std::fread(signature, 1, kSignatureBytes, file) != kSignatureBytes
-        || png_sig_cmp(signature, 0, kSignatureBytes) != 0)
+    unsigned char signature[kPngSignatureBytes];
+    if (std::fread(signature, 1, kPngSignatureBytes, file) != kPngSignatureBytes
+        || png_sig_cmp(signature, 0, kPngSignatureBytes) != 0)
     {
         error = "it is not a PNG file";
         return false;
@@ -247,12 +200,9 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const wxSize& expected, con
         error = "its pixel format cannot be read";
         return false;
     }
-    if (expected != wxSize(0, 0) && expected != wxSize(layout.width, layout.height))
-    {
-        error = "the file changed while it was being opened: it now holds " + SizeText(layout.width, layout.height)
-            + " pixels";
+    error = ChangedSizeRefusal(expected, layout.width, layout.height);
+    if (!error.empty())
         return false;
-    }
     error = DecodeRefusal(layout.width, layout.height, layout.filePixelBytes, layout.channels, FileSize(file));
     if (!error.empty())
         return false;
@@ -261,7 +211,7 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const wxSize& expected, con
     image.Create(layout.width, layout.height, false);
     if (!image.IsOk())
     {
-        error = OutOfMemory(layout);
+        error = OutOfMemoryRefusal(layout.width, layout.height);
         return false;
     }
     const std::size_t rgbBytes = std::size_t(layout.width) * layout.height * 3;
@@ -276,7 +226,7 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const wxSize& expected, con
         image.SetAlpha();
         if (!image.HasAlpha())
         {
-            error = OutOfMemory(layout);
+            error = OutOfMemoryRefusal(layout.width, layout.height);
             return false;
         }
         rgbaRow.resize(std::size_t(layout.width) * 4);
@@ -290,32 +240,10 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const wxSize& expected, con
     return false;
 }
 
-struct c_PngHeader
+bool ReadPngHeader(std::FILE* file, c_PngHeader& header)
 {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    int bitDepth = 0;
-    int colourType = 0;
-};
-
-bool ReadPngHeader(std::FILE* file, c_PngHeader& result)
-{
-    // Signature, then the IHDR chunk: length, type, 13 bytes of data, CRC.
-    constexpr std::size_t kHeaderBytes = kSignatureBytes + 8 + 13 + 4;
-    unsigned char header[kHeaderBytes];
-    if (std::fread(header, 1, kHeaderBytes, file) != kHeaderBytes)
-        return false;
-    const unsigned char* chunk = header + kSignatureBytes;
-    if (png_sig_cmp(header, 0, kSignatureBytes) != 0 || ReadBigEndian32(chunk) != 13
-        || std::memcmp(chunk + 4, "IHDR", 4) != 0
-        || crc32(0, chunk + 4, 4 + 13) != ReadBigEndian32(chunk + 8 + 13))
-        return false;
-    result.width = ReadBigEndian32(chunk + 8);
-    result.height = ReadBigEndian32(chunk + 12);
-    result.bitDepth = chunk[16];
-    result.colourType = chunk[17];
-    return result.width != 0 && result.height != 0 && result.width <= PNG_UINT_31_MAX
-        && result.height <= PNG_UINT_31_MAX;
+    unsigned char head[kPngHeadBytes];
+    return std::fread(head, 1, kPngHeadBytes, file) == kPngHeadBytes && ReadPngHead(head, header);
 }
 
 int SamplesPerPixel(int colourType)
@@ -345,7 +273,20 @@ bool DecodeFile(const std::string& path, wxImage& image, const wxSize& expected,
     }
     // Whole-megabyte reads keep the decoder fed.
     std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 20);
-    if (DecodeOpenFile(file.get(), image, expected, progress, error))
+    bool decoded = false;
+    switch (DecodeRgbPng(file.get(), image, expected, error, progress))
+    {
+    case e_RgbPngDecode::DECODED:
+        decoded = true;
+        break;
+    case e_RgbPngDecode::REFUSED:
+        break;
+    case e_RgbPngDecode::OTHER_KIND:
+        decoded = std::fseek(file.get(), 0, SEEK_SET) == 0
+            && DecodeOpenFile(file.get(), image, expected, progress, error);
+        break;
+    }
+    if (decoded)
     {
         error.clear();
         return true;

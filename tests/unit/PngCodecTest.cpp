@@ -1,5 +1,6 @@
 #include "raster/PngCodec.h"
 #include "ImageTestImages.h"
+#include "PngFileBuilder.h"
 #include "support/TempDir.h"
 
 #include "FifoWithoutWriter.h"
@@ -73,36 +74,11 @@ bool WriteRawPng(const std::string& path, const c_RawPng& raw)
     return std::fclose(file) == 0 && written;
 }
 
-void PutBigEndian32(std::string& bytes, std::uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.push_back(static_cast<char>((value >> shift) & 0xff));
-}
-
-void AppendChunk(std::string& bytes, const char* type, const std::string& data)
-{
-    PutBigEndian32(bytes, static_cast<std::uint32_t>(data.size()));
-    const std::string typeAndData = std::string(type, 4) + data;
-    bytes += typeAndData;
-    PutBigEndian32(bytes, crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()), typeAndData.size()));
-}
-
 // A well-formed header claiming any size, followed by a little image data.
 std::string PngClaimingSize(std::uint32_t width, std::uint32_t height)
 {
-    std::string bytes = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    PutBigEndian32(header, width);
-    PutBigEndian32(header, height);
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    AppendChunk(bytes, "IHDR", header);
-    std::string zeros(64 * 1024, '\0');
-    std::vector<Bytef> packed(compressBound(zeros.size()));
-    uLongf packedSize = packed.size();
-    compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(zeros.data()), zeros.size(), 9);
-    AppendChunk(bytes, "IDAT", std::string(reinterpret_cast<char*>(packed.data()), packedSize));
-    AppendChunk(bytes, "IEND", "");
-    return bytes;
+    return kPngSignature + PngHeaderChunk(width, height, 8, PNG_COLOR_TYPE_RGB)
+        + PngChunk("IDAT", Deflated(std::string(64 * 1024, '\0'))) + PngChunk("IEND", "");
 }
 
 std::string SavedWithWx(const TempDir& dir, const wxImage& image, const char* name)
@@ -209,7 +185,7 @@ TEST(PngCodec, TruncatedOrCorruptFilesFailCleanly)
         {"header only", whole.substr(0, 33), "the file is cut short"},
         {"half the data", whole.substr(0, whole.size() / 2), "the file is cut short"},
         {"no end chunk", whole.substr(0, whole.size() - 12), "the file is cut short"},
-        {"a flipped bit", flipped, "it is damaged (IDAT: CRC error)"},
+        {"a flipped bit", flipped, "it is damaged (the CRC of its IDAT chunk does not match)"},
         {"empty", "", "it is not a PNG file"},
         {"not a PNG", "GIF89a and so on", "it is not a PNG file"},
     };
