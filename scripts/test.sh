@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs the whole test suite headless
-# under a virtual X server. Then runs the suite again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer (into build-asan/), and
-# each fuzz target for a short while on its seed corpus (scripts/fuzz.sh,
-# $ZP_FUZZ_SECONDS each, 30 by default).
+# Installs what is needed, builds into build/ (or $ZP_BUILD_DIR), and runs
+# the unit and GUI suites headless under a virtual X server: a few minutes.
+#
+# With --full it then also runs the suite again built with AddressSanitizer
+# and UndefinedBehaviorSanitizer (into build-asan/), and each fuzz target for
+# a short while on its seed corpus (scripts/fuzz.sh, $ZP_FUZZ_SECONDS each,
+# 30 by default). CI runs the full one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+full=0
+case "${1:-}" in
+  "") ;;
+  --full) full=1 ;;
+  *) echo "usage: $0 [--full]" >&2; exit 2 ;;
+esac
+
 "$root/scripts/setup.sh"
 
+# Each test case runs in a process of its own. The GUI cases take the one
+# display in turn while the unit cases run beside them.
 run_suite() {
-  (cd "$1" && xvfb-run -a -s "-screen 0 2560x1440x24" ctest --output-on-failure --timeout 1800 </dev/null)
+  (cd "$1" && xvfb-run -a -s "-screen 0 2560x1440x24" \
+     ctest --output-on-failure --timeout 900 -j"$(nproc)" </dev/null)
 }
 
 "$root/scripts/build.sh"
 run_suite "${ZP_BUILD_DIR:-$root/build}"
+[ "$full" = 1 ] || exit 0
 
 echo "== The test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 ZP_BUILD_DIR="$root/build-asan" "$root/scripts/build.sh" -DZP_SANITIZE=ON -DZP_BUILD_BENCH=OFF
