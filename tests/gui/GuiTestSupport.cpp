@@ -2,8 +2,7 @@
 
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
-#include "image/MapSizeDialog.h"
-#include "MapSizeExpectation.h"
+#include "MapSizeAnswer.h"
 
 #include <chrono>
 #include <thread>
@@ -125,7 +124,10 @@ cZonePainterFrame* FrameTest::StartFrame()
 
 cBiomeImageFrame* FrameTest::NewMap(int units)
 {
-    wxTEST_DIALOG(SendMenu(m_Frame, ID_NEW_BIOME), wxExpectModal<c_MapSizeDialog>(units));
+    {
+        MapSizeAnswer answer(units);
+        SendMenu(m_Frame, ID_NEW_BIOME);
+    }
     Pump(20);
     return m_Frame->GetActiveImageFrame();
 }

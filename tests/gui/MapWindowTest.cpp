@@ -1,5 +1,5 @@
 #include "GuiTestSupport.h"
-#include "MapSizeExpectation.h"
+#include "MapSizeAnswer.h"
 
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
@@ -102,7 +102,10 @@ TEST_F(FrameTest, NewBiomeCancelledOpensNothing)
 {
     StartFrame();
     NewMap(6);
-    wxTEST_DIALOG(SendMenu(m_Frame, ID_NEW_BIOME), wxExpectModal<c_MapSizeDialog>(0));
+    {
+        MapSizeAnswer cancel(0);
+        SendMenu(m_Frame, ID_NEW_BIOME);
+    }
     EXPECT_TRUE(LogText().EndsWith("Selected Biome->New Biome Image\nCancelled selecting a map size\n"));
     EXPECT_EQ(m_Frame->GetMapSize(), 6144u);
     EXPECT_EQ(m_Frame->GetClientWindow()->GetChildren().size(), 1u);
