@@ -83,9 +83,13 @@ c_ChangeOutcome c_MapDocument::FloodFill(const unsigned char* rgb, const Progres
     if (filled.IsClear())
         return c_ChangeOutcome::Unchanged;
     const c_PixelRect whole{0, 0, m_Image.GetWidth(), m_Image.GetHeight()};
-    return m_History.Add(std::make_unique<c_FillUndoStep>(std::move(filled), rgb, whole))
-        ? c_ChangeOutcome::Recorded
-        : c_ChangeOutcome::HistoryCleared;
+    return AddStep(std::make_unique<c_FillUndoStep>(std::move(filled), rgb, whole));
+}
+
+c_ChangeOutcome c_MapDocument::AddStep(std::unique_ptr<c_UndoStep> step)
+{
+    EndStroke();
+    return m_History.Add(std::move(step)) ? c_ChangeOutcome::Recorded : c_ChangeOutcome::HistoryCleared;
 }
 
 std::unique_ptr<c_TileRecorder> c_MapDocument::StartChange()
@@ -105,7 +109,7 @@ c_ChangeOutcome c_MapDocument::FinishChange(std::unique_ptr<c_TileRecorder> chan
         m_History.Forget();
         return c_ChangeOutcome::HistoryCleared;
     }
-    return m_History.Add(std::move(step)) ? c_ChangeOutcome::Recorded : c_ChangeOutcome::HistoryCleared;
+    return AddStep(std::move(step));
 }
 
 bool c_MapDocument::CanUndo() const

@@ -30,7 +30,8 @@ enum class c_ChangeOutcome
 //     document.FinishChange(std::move(change), changedBounds);
 //
 // changedBounds covers the pixels that really changed (empty: none, and no
-// step is made). Undo and Redo return the area to repaint; CanUndo and
+// step is made). A command with an undo record of its own adds it as a
+// c_UndoStep after changing the pixels: document.AddStep(std::move(step)). Undo and Redo return the area to repaint; CanUndo and
 // CanRedo tell whether there is a step; IsModified compares the pixels'
 // state with the one last marked saved.
 class c_MapDocument
@@ -60,9 +61,12 @@ public:
     std::unique_ptr<c_TileRecorder> StartChange();
     c_ChangeOutcome FinishChange(std::unique_ptr<c_TileRecorder> change, const c_PixelRect& changed);
 
-    // Ends any stroke first.
+    // A change already made, with its own way back. Ends any stroke first.
+    c_ChangeOutcome AddStep(std::unique_ptr<c_UndoStep> step);
+
     bool CanUndo() const;
     bool CanRedo() const;
+    // Each ends any stroke first.
     c_PixelRect Undo(const ProgressCallback& progress = {});
     c_PixelRect Redo(const ProgressCallback& progress = {});
 

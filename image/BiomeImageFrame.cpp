@@ -8,7 +8,6 @@
 
 wxBEGIN_EVENT_TABLE(cBiomeImageFrame, wxMDIChildFrame)
     EVT_SLIDER(ID_ZOOM_SLIDER, cBiomeImageFrame::OnZoom)
-    EVT_COMMAND(wxID_ANY, EVT_MAP_EDITED, cBiomeImageFrame::OnMapEdited)
 wxEND_EVENT_TABLE()
 
 namespace
@@ -25,6 +24,7 @@ cBiomeImageFrame::cBiomeImageFrame(cZonePainterFrame* parent, const wxString& ti
       m_MainFrame(parent), m_DocumentTitle(title)
 {
     m_Canvas = new c_Canvas(this, side, parent->GetHistoryBudget());
+    Bind(EVT_MAP_EDITED, &cBiomeImageFrame::OnMapEdited, this);
     BuildZoomRow(kNewMapSliderStart);
     m_Canvas->Show();
 }
@@ -35,6 +35,7 @@ cBiomeImageFrame::cBiomeImageFrame(cZonePainterFrame* parent, const wxString& ti
       m_MainFrame(parent), m_DocumentTitle(title)
 {
     m_Canvas = new c_Canvas(this, image, parent->GetHistoryBudget());
+    Bind(EVT_MAP_EDITED, &cBiomeImageFrame::OnMapEdited, this);
     BuildZoomRow(kLoadedMapSliderStart);
     m_Canvas->Show();
 }
@@ -85,11 +86,12 @@ bool cBiomeImageFrame::IsModified() const
     return m_Canvas->GetDocument().IsModified();
 }
 
-void cBiomeImageFrame::OnMapEdited(wxCommandEvent& event)
+void cBiomeImageFrame::OnMapEdited(c_MapEditedEvent& event)
 {
-    if (event.GetInt() != 0)
+    if (event.HistoryCleared())
         m_MainFrame->Log("Too large to undo, history cleared : " + m_DocumentTitle + "\n");
     ShowTitle();
+    event.Skip();
 }
 
 // Changing the title redraws the notebook tab, so only when it differs.

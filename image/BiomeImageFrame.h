@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 class c_Canvas;
+class c_MapEditedEvent;
 class cZonePainterFrame;
 
 // The window of one open map: its canvas, and below it the zoom slider with
@@ -29,7 +30,7 @@ public:
 private:
     void BuildZoomRow(int sliderStart);
     void OnZoom(wxCommandEvent& event);
-    void OnMapEdited(wxCommandEvent& event);
+    void OnMapEdited(c_MapEditedEvent& event);
     void ShowTitle();
 
     cZonePainterFrame* m_MainFrame;

@@ -12,7 +12,7 @@ namespace
 const char* const kCursorFile = "zone_painter_cursor.ico";
 }
 
-wxDEFINE_EVENT(EVT_MAP_EDITED, wxCommandEvent);
+wxDEFINE_EVENT(EVT_MAP_EDITED, c_MapEditedEvent);
 
 wxBEGIN_EVENT_TABLE(c_Canvas, wxHVScrolledWindow)
     EVT_PAINT(c_Canvas::OnPaint)
@@ -152,14 +152,13 @@ void c_Canvas::Repaint(const c_PixelRect& changed)
 {
     RefreshImageRect(changed);
     if (!changed.IsEmpty())
-        Edited();
+        Edited(changed);
 }
 
-void c_Canvas::Edited(c_ChangeOutcome outcome)
+void c_Canvas::Edited(const c_PixelRect& changed, c_ChangeOutcome outcome)
 {
-    wxCommandEvent event(EVT_MAP_EDITED, GetId());
+    c_MapEditedEvent event(EVT_MAP_EDITED, GetId(), changed, outcome == c_ChangeOutcome::HistoryCleared);
     event.SetEventObject(this);
-    event.SetInt(outcome == c_ChangeOutcome::HistoryCleared);
     ProcessWindowEvent(event);
 }
 
@@ -167,7 +166,7 @@ void c_Canvas::EndStroke()
 {
     m_LeftStroke = false;
     if (m_Document.IsStroking())
-        Edited(m_Document.EndStroke());
+        Edited({}, m_Document.EndStroke());
 }
 
 void c_Canvas::OnLeftDown(wxMouseEvent& event)
@@ -205,15 +204,17 @@ void c_Canvas::OnButtonUp(wxMouseEvent& event)
 void c_Canvas::Undo()
 {
     m_LeftStroke = false;
-    Repaint(m_Document.Undo());
-    Edited();
+    const c_PixelRect changed = m_Document.Undo();
+    RefreshImageRect(changed);
+    Edited(changed);
 }
 
 void c_Canvas::Redo()
 {
     m_LeftStroke = false;
-    Repaint(m_Document.Redo());
-    Edited();
+    const c_PixelRect changed = m_Document.Redo();
+    RefreshImageRect(changed);
+    Edited(changed);
 }
 
 void c_Canvas::FloodFill(const ProgressCallback& progress)
@@ -222,15 +223,16 @@ void c_Canvas::FloodFill(const ProgressCallback& progress)
     const wxColour colour = GetPaintColour();
     const unsigned char rgb[] = {colour.Red(), colour.Green(), colour.Blue()};
     const c_ChangeOutcome outcome = m_Document.FloodFill(rgb, progress);
+    const c_PixelRect whole{0, 0, m_ImageWidth, m_ImageHeight};
     Refresh();
-    Edited(outcome);
+    Edited(outcome == c_ChangeOutcome::Unchanged ? c_PixelRect{} : whole, outcome);
 }
 
 void c_Canvas::MarkSaved()
 {
     m_LeftStroke = false;
     m_Document.MarkSaved();
-    Edited();
+    Edited({});
 }
 
 void c_Canvas::OnMouseWheel(wxMouseEvent& event)

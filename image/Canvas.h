@@ -2,6 +2,7 @@
 
 #include "brushes/PaintBrush.h"
 #include "document/MapDocument.h"
+#include "image/MapEditedEvent.h"
 #include "raster/BrushTip.h"
 #include "raster/PixelRect.h"
 
@@ -10,11 +11,6 @@
 #include <wx/vscroll.h>
 
 #include <memory>
-
-// Sent by a canvas to its map window whenever its pixels or its history
-// changed; GetInt is 1 when a change was too large to undo and the map's
-// history was cleared.
-wxDECLARE_EVENT(EVT_MAP_EDITED, wxCommandEvent);
 
 // The drawing surface of one map window. It owns the map image, shows it
 // magnified by a whole-number zoom, scrolled by whole image rows and
@@ -41,11 +37,14 @@ public:
     c_MapDocument& GetDocument() { return m_Document; }
     const c_MapDocument& GetDocument() const { return m_Document; }
 
-    // Each of these repaints what changed and tells the map window.
+    // Each of these repaints what changed and sends EVT_MAP_EDITED.
     void Undo();
     void Redo();
     void FloodFill(const ProgressCallback& progress);
     void MarkSaved();
+    // For other commands that change the map through GetDocument(): sends
+    // EVT_MAP_EDITED for the change (repainting is theirs to ask).
+    void Edited(const c_PixelRect& changed, c_ChangeOutcome outcome = c_ChangeOutcome::Unchanged);
     // Red, green and blue of the paint colour; black until one is set.
     wxColour GetPaintColour() const;
     const c_BrushTip& GetBrushTip() const { return m_Brush; }
@@ -72,7 +71,6 @@ private:
     c_PixelPoint PixelUnder(const wxPoint& clientPosition) const;
     void Repaint(const c_PixelRect& changed);
     void EndStroke();
-    void Edited(c_ChangeOutcome outcome = c_ChangeOutcome::Unchanged);
 
     int m_Zoom = 1;
     int m_ImageWidth = 0;

@@ -269,3 +269,36 @@ TEST(MapDocument, FloodFillIsOneStepThatUndoesToBlackAndRedoesToItsColour)
     EXPECT_EQ(document.FloodFill(black), c_ChangeOutcome::Unchanged);
     EXPECT_FALSE(document.IsModified());
 }
+
+namespace
+{
+// Another command's change with a way back of its own: one pixel's red.
+class c_RedPixelStep : public c_UndoStep
+{
+public:
+    c_RedPixelStep(unsigned char before, unsigned char after) : m_Before(before), m_After(after) {}
+    void Undo(wxImage& image, const ProgressCallback&) override { image.SetRGB(0, 0, m_Before, 0, 0); }
+    void Redo(wxImage& image, const ProgressCallback&) override { image.SetRGB(0, 0, m_After, 0, 0); }
+    std::size_t Bytes() const override { return sizeof(*this); }
+    c_PixelRect Bounds() const override { return {0, 0, 1, 1}; }
+
+private:
+    unsigned char m_Before;
+    unsigned char m_After;
+};
+}
+
+TEST(MapDocument, AnotherCommandsStepEndsTheStrokeAndTakesItsTurn)
+{
+    c_MapDocument document(wxImage(100, 100, true), Budget());
+    document.StartStroke(TipIn(*wxGREEN), {50, 50});
+    document.Image().SetRGB(0, 0, 9, 0, 0);
+    EXPECT_EQ(document.AddStep(std::make_unique<c_RedPixelStep>(0, 9)), c_ChangeOutcome::Recorded);
+    EXPECT_FALSE(document.IsStroking());
+    EXPECT_EQ(document.Undo(), (c_PixelRect{0, 0, 1, 1}));
+    EXPECT_EQ(document.Image().GetRed(0, 0), 0);
+    EXPECT_EQ(document.Image().GetGreen(50, 50), 255);
+    document.Undo();
+    EXPECT_EQ(document.Image().GetGreen(50, 50), 0);
+    EXPECT_FALSE(document.IsModified());
+}
