@@ -104,9 +104,16 @@ TEST_F(FrameTest, AFastDragPaintsTheWholeSegmentAndRepaintsItOnce)
     StartFrame();
     c_Canvas* canvas = NewMap(4)->GetCanvas();
     SendMouse(canvas, wxEVT_LEFT_DOWN, 100, 100, true);
-    canvas->Update();
-    Pump();
     c_RepaintLog repaints(canvas);
+    // The new window's own repaints come first; wait until they are over.
+    for (int quiet = 0, round = 0; quiet < 10 && round < 300; ++round)
+    {
+        const std::size_t before = repaints.boxes.size();
+        Pump(1);
+        wxMilliSleep(10);
+        quiet = repaints.boxes.size() == before ? quiet + 1 : 0;
+    }
+    repaints.boxes.clear();
     SendMouse(canvas, wxEVT_MOTION, 400, 250, true);
     // The X server takes its time to ask for the repaint.
     for (int i = 0; i < 100 && repaints.boxes.empty(); ++i)
