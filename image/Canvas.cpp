@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
+#include <wx/wupdlock.h>
 
 namespace
 {
@@ -222,7 +223,14 @@ void c_Canvas::FloodFill(const ProgressCallback& progress)
     m_LeftStroke = false;
     const wxColour colour = GetPaintColour();
     const unsigned char rgb[] = {colour.Red(), colour.Green(), colour.Blue()};
-    const c_ChangeOutcome outcome = m_Document.FloodFill(rgb, progress);
+    c_ChangeOutcome outcome = c_ChangeOutcome::Unchanged;
+    {
+        // Progress reports let the toolkit run while helper threads write
+        // the map: the map's window, and all it holds, is drawn only once
+        // they are done.
+        const wxWindowUpdateLocker noDrawing(GetParent());
+        outcome = m_Document.FloodFill(rgb, progress);
+    }
     const c_PixelRect whole{0, 0, m_ImageWidth, m_ImageHeight};
     Refresh();
     Edited(outcome == c_ChangeOutcome::Unchanged ? c_PixelRect{} : whole, outcome);

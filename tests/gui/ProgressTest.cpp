@@ -1,21 +1,28 @@
 #include "GuiTestSupport.h"
 
+#include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
+#include "image/LongWork.h"
 
 #include <wx/eventfilter.h>
 #include <wx/progdlg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace
 {
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
 // Looks, at every event the library handles while a command runs, for a
 // shown progress dialog among the top-level windows, and notes its title,
-// the value it shows and whether the main frame could still be used. A
-// dialog that is updated yields to the library, so an update cannot pass
-// unseen.
+// the value it shows, when it was first seen and whether the main frame
+// could still be used. A dialog that is updated yields to the library, so
+// an update cannot pass unseen.
 class c_ProgressWatch : public wxEventFilter
 {
 public:
@@ -31,6 +38,8 @@ public:
             auto* dialog = dynamic_cast<wxProgressDialog*>(window);
             if (dialog == nullptr || !dialog->IsShown())
                 continue;
+            if (values.empty())
+                firstSeen = Clock::now() - m_Start;
             titles.insert(dialog->GetTitle().ToStdString());
             values.push_back(dialog->GetValue());
             frameUsable = frameUsable || m_Frame->IsEnabled();
@@ -46,22 +55,67 @@ public:
 
     std::set<std::string> titles;
     std::vector<int> values;
+    Clock::duration firstSeen{};
     bool frameUsable = false;
 
 private:
     wxWindow* m_Frame;
+    Clock::time_point m_Start = Clock::now();
 };
 }
 
-// Opening, saving and filling a map of 8K or more shows the operation's
-// progress in an application-modal dialog; a 4K map shows none.
+// Work that is over within 0.3 s shows no dialog flashing by; longer work
+// shows it from its first progress report after that, and only for 8K maps
+// or larger.
+TEST_F(FrameTest, ProgressDialogAppearsOnlyForWorkStillRunningAfterADelay)
+{
+    StartFrame();
+    const struct
+    {
+        const char* name;
+        long mapSide;
+        Clock::duration lasting;
+        bool shown;
+    } cases[] = {
+        {"0.2 s on 8K", 8192, 200ms, false},
+        {"0.8 s on 8K", 8192, 800ms, true},
+        {"0.8 s on 4K", 4096, 800ms, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c_ProgressWatch watch(m_Frame);
+        {
+            c_LongWork work(m_Frame, "Working", c.mapSide);
+            const ProgressCallback progress = work.Progress();
+            const Clock::time_point start = Clock::now();
+            for (Clock::duration spent{}; spent < c.lasting; spent = Clock::now() - start)
+            {
+                if (progress)
+                    progress(static_cast<int>(100 * spent / c.lasting));
+                std::this_thread::sleep_for(10ms);
+            }
+        }
+        EXPECT_EQ(!watch.values.empty(), c.shown);
+        if (c.shown)
+        {
+            EXPECT_GE(watch.firstSeen, 300ms);
+            EXPECT_TRUE(watch.ShowedProgressOnTheWay());
+            EXPECT_FALSE(watch.frameUsable);
+        }
+        Pump();
+    }
+}
+
+// Opening, saving and filling a map of 8K or more that still runs after
+// 0.3 s shows the operation's progress in an application-modal dialog
+// under its name; an 8K save always does. A 4K map shows none.
 TEST_F(FrameTest, LongMapCommandsShowTheirProgressFrom8K)
 {
     StartFrame();
     for (const int units : {4, 8})
     {
         SCOPED_TRACE(units * 1024);
-        const bool expectProgress = units >= 8;
         NewMap(units);
         c_Canvas* canvas = ActiveCanvas();
         ASSERT_NE(canvas, nullptr);
@@ -83,15 +137,21 @@ TEST_F(FrameTest, LongMapCommandsShowTheirProgressFrom8K)
             SCOPED_TRACE(step.name);
             c_ProgressWatch watch(m_Frame);
             step.run();
-            if (expectProgress)
+            const bool shown = !watch.values.empty();
+            if (units >= 8 && step.name == std::string("save"))
+            {
+                EXPECT_TRUE(shown) << "deflating 8K at level 9 takes seconds";
+            }
+            if (units < 8)
+            {
+                EXPECT_FALSE(shown);
+            }
+            if (shown)
             {
                 EXPECT_EQ(watch.titles, std::set<std::string>{step.title.ToStdString()});
+                EXPECT_GE(watch.firstSeen, 300ms);
                 EXPECT_TRUE(watch.ShowedProgressOnTheWay()) << watch.values.size() << " values seen";
                 EXPECT_FALSE(watch.frameUsable);
-            }
-            else
-            {
-                EXPECT_TRUE(watch.titles.empty());
             }
         }
         // The map went through all three intact: filled, saved and read back.
@@ -99,4 +159,44 @@ TEST_F(FrameTest, LongMapCommandsShowTheirProgressFrom8K)
         ASSERT_EQ(reopened.GetWidth(), units * 1024);
         EXPECT_EQ(PixelOf(reopened, 0, 0), (Rgb{10, 200, 30}));
     }
+}
+
+// A progress dialog's update lets the toolkit run while helper threads
+// still write the map; a repaint then would read pixels being written. Each
+// report here does what such an update does when the view needs redrawing.
+TEST_F(FrameTest, FillRepaintsTheMapOnlyOnceItIsWritten)
+{
+    StartFrame();
+    c_Canvas* canvas = NewMap(4)->GetCanvas();
+    canvas->SetPaintColour(wxColour(10, 200, 30));
+    canvas->Update();
+    Pump();
+    bool filling = false;
+    int paintsWhileFilling = 0;
+    int paintsAfter = 0;
+    const auto countPaint = [&](wxPaintEvent& event) {
+        ++(filling ? paintsWhileFilling : paintsAfter);
+        event.Skip();
+    };
+    canvas->Bind(wxEVT_PAINT, countPaint);
+    int reports = 0;
+    filling = true;
+    canvas->FloodFill([&](int) {
+        ++reports;
+        canvas->Refresh();
+        canvas->Update();
+        wxTheApp->Yield(true);
+    });
+    filling = false;
+    for (int i = 0; i < 100 && paintsAfter == 0; ++i)
+    {
+        Pump(1);
+        wxMilliSleep(10);
+    }
+    canvas->Unbind(wxEVT_PAINT, countPaint);
+
+    EXPECT_GT(reports, 2);
+    EXPECT_EQ(paintsWhileFilling, 0);
+    EXPECT_GT(paintsAfter, 0) << "the filled map is shown";
+    EXPECT_EQ(PixelOf(canvas->GetImage(), 0, 0), (Rgb{10, 200, 30}));
 }
