@@ -1,7 +1,8 @@
 // The map open path: the size from the PNG header, then the decode when the
 // size is a standard map size. Small pictures are decoded too, since the
-// decoder is the same code and they are where most of its layouts can be
-// reached cheaply; what decodes is saved and read back.
+// decoders are the same code and they are where most of their layouts can
+// be reached cheaply (8-bit RGB and RGBA rows go to the whole-file decoder,
+// every other kind to libpng); what decodes is saved and read back.
 //
 // Every chunk's CRC is put right before the input is written: a mutation
 // would otherwise almost always end at the first CRC check, and the code
