@@ -16,6 +16,8 @@ wxBEGIN_EVENT_TABLE(cZonePainterFrame, wxMDIParentFrame)
     EVT_MENU(ID_CLOSE_EDITOR, cZonePainterFrame::OnCloseEditor)
     EVT_MENU(ID_SHOW_LOG, cZonePainterFrame::OnShowLog)
     EVT_MENU(ID_HIDE_LOG, cZonePainterFrame::OnHideLog)
+    EVT_MENU(ID_CLOSE_MAP, cZonePainterFrame::OnCloseMap)
+    EVT_CLOSE(cZonePainterFrame::OnClose)
     EVT_MENU(ID_UNDO, cZonePainterFrame::OnUndo)
     EVT_MENU(ID_REDO, cZonePainterFrame::OnRedo)
     EVT_UPDATE_UI(ID_UNDO, cZonePainterFrame::OnUpdateUndo)
@@ -52,7 +54,8 @@ const MenuSpec kMenus[] = {
       {ID_SAVE_PNG, "Save PNG File"},
       {ID_CLOSE_EDITOR, "Close the editor"},
       {ID_SHOW_LOG, "Show Log Window"},
-      {ID_HIDE_LOG, "Hide Log Window"}}},
+      {ID_HIDE_LOG, "Hide Log Window"},
+      {ID_CLOSE_MAP, "Close Map\tCtrl+W"}}},
     {"Edit", {{ID_UNDO, "Undo\tCtrl+Z"}, {ID_REDO, "Redo\tCtrl+Y"}}},
     {"Tools", {{ID_FLOOD_FILL, "Flood Fill"}}},
     {"Palette", {{ID_LOAD_PALETTE, "Load Palette"}, {ID_SAVE_PALETTE, "Save Palette"}}},

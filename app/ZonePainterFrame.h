@@ -46,6 +46,12 @@ public:
     // Appends to the log window once it exists.
     void Log(const wxString& text);
 
+    // Save PNG File for this map; false when cancelled or failed.
+    bool SaveMap(cBiomeImageFrame* imageFrame);
+    // Asks whether to save a map's changes before it closes; true when it
+    // may close (saved, discarded or unchanged).
+    bool MayCloseMap(cBiomeImageFrame* imageFrame);
+
 private:
     // Tool bar (palette bar and paint bar).
     void BuildPaletteBar(wxToolBar* toolBar, std::int32_t baseId);
@@ -89,6 +95,8 @@ private:
     void OnAbout(wxCommandEvent& event);
 
     void OpenImageFrame(cBiomeImageFrame* frame);
+    void OnCloseMap(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
 
     c_Palette m_Palette;
     c_PaintBrushList m_PaintBrushList;
@@ -132,5 +140,6 @@ enum : int
     ID_HELP = 10251,
     ID_ABOUT = 10252,
     ID_UNDO = 12000,
-    ID_REDO = 12001
+    ID_REDO = 12001,
+    ID_CLOSE_MAP = 12002
 };

@@ -94,14 +94,17 @@ void cZonePainterFrame::OnLoadPNG(wxCommandEvent&)
 
 void cZonePainterFrame::OnSavePNG(wxCommandEvent&)
 {
-    cBiomeImageFrame* imageFrame = GetActiveImageFrame();
-    if (imageFrame == nullptr)
-        return;
+    if (cBiomeImageFrame* imageFrame = GetActiveImageFrame())
+        SaveMap(imageFrame);
+}
+
+bool cZonePainterFrame::SaveMap(cBiomeImageFrame* imageFrame)
+{
     Log("Selected Biome->Save PNG File\n");
     wxFileDialog dialog(GetClientWindow(), "Save a PNG file", wxEmptyString, wxEmptyString, kPngWildcard,
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
-        return;
+        return false;
     const wxString path = dialog.GetPath();
     Log(path + "\n");
 
@@ -111,7 +114,8 @@ void cZonePainterFrame::OnSavePNG(wxCommandEvent&)
     if (!EncodePng(image, NativePath(path), error, work.Progress()))
     {
         Log("Error saving PNG file : " + path + " : " + wxString(error) + "\n");
-        return;
+        return false;
     }
     imageFrame->GetCanvas()->MarkSaved();
+    return true;
 }

@@ -8,6 +8,7 @@
 
 wxBEGIN_EVENT_TABLE(cBiomeImageFrame, wxMDIChildFrame)
     EVT_SLIDER(ID_ZOOM_SLIDER, cBiomeImageFrame::OnZoom)
+    EVT_CLOSE(cBiomeImageFrame::OnClose)
 wxEND_EVENT_TABLE()
 
 namespace
@@ -100,4 +101,14 @@ void cBiomeImageFrame::ShowTitle()
     const wxString title = IsModified() ? m_DocumentTitle + " *" : m_DocumentTitle;
     if (GetTitle() != title)
         SetTitle(title);
+}
+
+void cBiomeImageFrame::OnClose(wxCloseEvent& event)
+{
+    if (event.CanVeto() && !m_MainFrame->MayCloseMap(this))
+    {
+        event.Veto();
+        return;
+    }
+    event.Skip();
 }

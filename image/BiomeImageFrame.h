@@ -31,6 +31,7 @@ private:
     void BuildZoomRow(int sliderStart);
     void OnZoom(wxCommandEvent& event);
     void OnMapEdited(c_MapEditedEvent& event);
+    void OnClose(wxCloseEvent& event);
     void ShowTitle();
 
     cZonePainterFrame* m_MainFrame;

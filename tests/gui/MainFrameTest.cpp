@@ -21,6 +21,7 @@ const ExpectedItem kMenuItems[] = {
     {"Biome", "Close the editor", 10205},
     {"Biome", "Show Log Window", 10206},
     {"Biome", "Hide Log Window", 10207},
+    {"Biome", "Close Map\tCtrl+W", 12002},
     {"Edit", "Undo\tCtrl+Z", 12000},
     {"Edit", "Redo\tCtrl+Y", 12001},
     {"Tools", "Flood Fill", 10213},
@@ -173,7 +174,7 @@ TEST_F(FrameTest, HelpBoxShowsTheHelpText)
     EXPECT_FALSE(text.EndsWith("\n"));
 }
 
-TEST_F(FrameTest, CloseTheEditorClosesTheFrameWithoutAsking)
+TEST_F(FrameTest, CloseTheEditorWithoutChangesClosesTheFrameWithoutAsking)
 {
     StartFrame();
     NewMap();

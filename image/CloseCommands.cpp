@@ -1,0 +1,45 @@
+#include "app/ZonePainterFrame.h"
+
+#include "image/BiomeImageFrame.h"
+
+#include <wx/msgdlg.h>
+
+bool cZonePainterFrame::MayCloseMap(cBiomeImageFrame* imageFrame)
+{
+    if (!imageFrame->IsModified())
+        return true;
+    // The user sees which map the question is about.
+    imageFrame->Activate();
+    wxMessageDialog question(this, "Save changes to " + imageFrame->GetDocumentTitle() + "?", "Zone Painter",
+                             wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    question.SetYesNoCancelLabels("Save", "Discard", "Cancel");
+    switch (question.ShowModal())
+    {
+    case wxID_YES:
+        return SaveMap(imageFrame);
+    case wxID_NO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void cZonePainterFrame::OnCloseMap(wxCommandEvent&)
+{
+    if (cBiomeImageFrame* imageFrame = GetActiveImageFrame())
+        imageFrame->Close(false);
+}
+
+// Every changed map is asked about before anything closes, so a Cancel, or
+// a save that does not happen, keeps every map open.
+void cZonePainterFrame::OnClose(wxCloseEvent& event)
+{
+    if (event.CanVeto())
+        for (wxWindow* child : GetClientWindow()->GetChildren())
+            if (auto* imageFrame = dynamic_cast<cBiomeImageFrame*>(child); imageFrame != nullptr && !MayCloseMap(imageFrame))
+            {
+                event.Veto();
+                return;
+            }
+    event.Skip();
+}
