@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 #include "MapSizeAnswer.h"
+#include "RealInput.h"
 
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
@@ -168,19 +169,45 @@ TEST_F(FrameTest, StampsAreClippedAtTheMapCorners)
     EXPECT_EQ(PaintedBox(canvas->GetImage(), wxRect(4000, 4000, 96, 96)), wxRect(4087, 4087, 9, 9));
 }
 
-TEST_F(FrameTest, WheelTurnsTheBrush)
+// The wheel turns the brush a step each notch, and the canvas passes it on
+// so that the view still scrolls: real wheel input, as only the toolkit's
+// own handling of an unhandled wheel event does the scrolling.
+TEST_F(FrameTest, WheelTurnsTheBrushAndStillScrollsTheView)
 {
     StartFrame();
     NewMap(4);
     c_Canvas* canvas = ActiveCanvas();
-    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-    wheel.m_wheelRotation = 120;
-    wheel.m_wheelDelta = 120;
-    wheel.m_linesPerAction = 3;
-    wheel.SetEventObject(canvas);
-    // The handler passes the event on, so the wheel still scrolls the view.
-    EXPECT_FALSE(canvas->ProcessWindowEvent(wheel));
+    canvas->ScrollToRowColumn(100, 200);
+    Pump();
+    const wxImage selected = canvas->GetBrushTip().Brush().image.Copy();
+    auto brushIs = [canvas](const wxImage& picture) {
+        const wxImage& now = canvas->GetBrushTip().Brush().image;
+        return now.GetSize() == picture.GetSize()
+               && memcmp(now.GetData(), picture.GetData(), picture.GetWidth() * picture.GetHeight() * 3u) == 0;
+    };
+    auto turn = [canvas](int notches) {
+        const wxPosition before = canvas->GetVisibleBegin();
+        EXPECT_TRUE(TurnWheel(canvas, wxPoint(50, 50), notches));
+        WaitUntil([&] { return canvas->GetVisibleBegin() != before; });
+        Pump();
+    };
+
+    turn(-1);
+    const wxPosition down = canvas->GetVisibleBegin();
+    EXPECT_GT(down.GetRow(), 100u);
+    EXPECT_EQ(down.GetColumn(), 200u);
+    const wxImage turnedDown = canvas->GetBrushTip().Brush().image.Copy();
+    EXPECT_FALSE(brushIs(selected));
+
+    turn(1);
+    EXPECT_EQ(canvas->GetVisibleBegin(), wxPosition(100, 200));
+    EXPECT_TRUE(brushIs(selected));
+
+    turn(1);
+    EXPECT_EQ(canvas->GetVisibleBegin(), wxPosition(100 - (down.GetRow() - 100), 200));
     const c_PaintBrush& turned = canvas->GetBrushTip().Brush();
+    EXPECT_FALSE(brushIs(selected));
+    EXPECT_FALSE(brushIs(turnedDown));
     EXPECT_GT(turned.image.GetWidth(), 64);
     EXPECT_EQ(turned.hotspotX, static_cast<std::uint32_t>(turned.image.GetWidth() / 2));
 }
@@ -322,9 +349,16 @@ TEST_F(FrameTest, OpenRefusesFilesThatAreNotStandardMaps)
             WriteWholeFile(path, "this is not a picture");
         else
             ASSERT_TRUE(wxImage(c.width, c.height, true).SaveFile(path, wxBITMAP_TYPE_PNG));
-        wxString shownMessage;
-        wxTEST_DIALOG(SendMenu(m_Frame, ID_LOAD_PNG), ExpectFileDialog(path),
-                      wxExpectModal<wxMessageDialog>(wxID_OK));
+        c_ShownMessageBox shown;
+        wxTEST_DIALOG(SendMenu(m_Frame, ID_LOAD_PNG), ExpectFileDialog(path), ExpectMessageBox(&shown));
+        EXPECT_EQ(shown.message, wxString::Format("Image size is does not match standard map sizes of 4K, 6K, 8K, "
+                                                  "10K, 12K, 14K or 16K!!!\n Image size is X : %d   Y : %d\n",
+                                                  c.width, c.height))
+            << c.name;
+        EXPECT_EQ(shown.caption, "ERROR MESSAGE") << c.name;
+        // The information icon, and OK with a Help button beside it.
+        EXPECT_EQ(shown.style & (wxICON_MASK | wxOK | wxCANCEL | wxYES_NO | wxHELP), wxICON_INFORMATION | wxOK | wxHELP)
+            << c.name;
         EXPECT_TRUE(LogText().EndsWith(path + "\n" + c.logged + "Wrong Image Size : WILL NOT LOAD\n")) << c.name;
         EXPECT_EQ(m_Frame->GetActiveImageFrame(), nullptr) << c.name;
     }

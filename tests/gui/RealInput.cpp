@@ -1,0 +1,47 @@
+#include "RealInput.h"
+
+#include <wx/app.h>
+#include <wx/window.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+// Last: X11 defines macros (None, Bool, Status) that other headers use as names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+bool TurnWheel(wxWindow* window, const wxPoint& point, int notches)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    int eventBase, errorBase, major, minor;
+    const bool ok = XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor);
+    if (ok)
+    {
+        const wxPoint screen = window->ClientToScreen(point);
+        XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
+        // X reports the wheel as buttons 4 (up) and 5 (down).
+        const unsigned int button = notches > 0 ? 4 : 5;
+        for (int i = 0; i < std::abs(notches); ++i)
+        {
+            XTestFakeButtonEvent(display, button, True, CurrentTime);
+            XTestFakeButtonEvent(display, button, False, CurrentTime);
+        }
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return ok;
+}
+
+bool WaitUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 200 && !done(); ++i)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <wx/gdicmn.h>
+
+#include <functional>
+
+class wxWindow;
+
+// Input sent through the X server, so that it reaches the program the way a
+// user's does, toolkit default handling included.
+
+// Moves the pointer over a point of the window and turns the mouse wheel by
+// notches: positive away from the user (up), negative towards the user.
+// False when the X server cannot take test input.
+bool TurnWheel(wxWindow* window, const wxPoint& point, int notches);
+
+// Lets events run until done() holds or about two seconds have passed;
+// returns done().
+bool WaitUntil(const std::function<bool()>& done);
