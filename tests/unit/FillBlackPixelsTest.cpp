@@ -80,14 +80,38 @@ TEST(FillBlackPixels, FillLeavesNearlyBlackAndKeepsAlpha)
     EXPECT_EQ(std::memcmp(image.GetAlpha(), alpha, 4), 0);
 }
 
-TEST(FillBlackPixels, FillWithBlackChangesNothing)
+// A fill with nothing to do changes no pixel, and its mask names no pixel:
+// neither one of an earlier fill, which an undo would then restore.
+TEST(FillBlackPixels, FillWithNothingToDoChangesNothingAndMasksNothing)
 {
-    const wxImage original = MakeSpeckledImage(50, 50, 3);
-    wxImage image = original.Copy();
-    FillBlackPixels(image, 0, 0, 0);
-    EXPECT_TRUE(SamePixels(image, original));
-    wxImage invalid;
-    FillBlackPixels(invalid, 1, 1, 1);
+    const struct
+    {
+        const char* name;
+        wxImage original;
+        unsigned char red, green, blue;
+    } cases[] = {
+        {"black paint", MakeSpeckledImage(50, 50, 3), 0, 0, 0},
+        {"no image", wxImage(), 1, 2, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c_PixelMask filled;
+        wxImage earlier(8, 8, true);
+        FillBlackPixels(earlier, 1, 2, 3, {}, &filled);
+        ASSERT_FALSE(filled.IsClear());
+
+        wxImage image = c.original.IsOk() ? c.original.Copy() : wxImage();
+        FillBlackPixels(image, c.red, c.green, c.blue, {}, &filled);
+        EXPECT_EQ(image.IsOk(), c.original.IsOk());
+        if (c.original.IsOk())
+        {
+            EXPECT_TRUE(SamePixels(image, c.original));
+        }
+        const std::size_t pixels = c.original.IsOk() ? 50u * 50u : 0u;
+        EXPECT_EQ(filled.Pixels(), pixels);
+        EXPECT_TRUE(filled.IsClear());
+    }
 }
 
 // The mask of a fill is what its undo restores: it must name exactly the
