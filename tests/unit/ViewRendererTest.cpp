@@ -5,26 +5,23 @@
 
 namespace
 {
-int FloorDiv(int value, int divisor)
-{
-    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
-}
-
-// The picture as the canvas defines it, one view pixel at a time.
+// The picture the view must show, built the other way round from the
+// renderer: each document pixel paints its zoom by zoom block of the view,
+// over the background.
 wxImage ExpectedView(const wxImage& document, int firstColumn, int firstRow, int zoom, const wxRect& area,
                      const wxColour& background)
 {
     wxImage view(area.width, area.height, false);
-    for (int y = 0; y < area.height; ++y)
-        for (int x = 0; x < area.width; ++x)
+    const wxRect viewRect(area.GetSize());
+    view.SetRGB(viewRect, background.Red(), background.Green(), background.Blue());
+    for (int row = 0; row < document.GetHeight(); ++row)
+        for (int column = 0; column < document.GetWidth(); ++column)
         {
-            const int column = firstColumn + FloorDiv(area.x + x, zoom);
-            const int row = firstRow + FloorDiv(area.y + y, zoom);
-            if (column >= 0 && row >= 0 && column < document.GetWidth() && row < document.GetHeight())
-                view.SetRGB(x, y, document.GetRed(column, row), document.GetGreen(column, row),
+            wxRect block((column - firstColumn) * zoom - area.x, (row - firstRow) * zoom - area.y, zoom, zoom);
+            block.Intersect(viewRect);
+            if (!block.IsEmpty())
+                view.SetRGB(block, document.GetRed(column, row), document.GetGreen(column, row),
                             document.GetBlue(column, row));
-            else
-                view.SetRGB(x, y, background.Red(), background.Green(), background.Blue());
         }
     return view;
 }
