@@ -5,6 +5,29 @@
 #include "image/Canvas.h"
 
 #include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The tool bar as the user sees it, left to right: each button's ID and tool
+// tip, and "|" for the separator.
+std::vector<std::string> ToolBarButtons(wxToolBar* toolBar)
+{
+    std::vector<std::string> buttons;
+    for (std::size_t i = 0; i < toolBar->GetToolsCount(); ++i)
+    {
+        const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(i));
+        if (tool->IsSeparator())
+            buttons.push_back("|");
+        else if (const wxControl* control = tool->GetControl())
+            buttons.push_back(std::to_string(control->GetId()) + " " + control->GetToolTipText().ToStdString());
+        else
+            buttons.push_back("?");
+    }
+    return buttons;
+}
+}
 
 TEST_F(FrameTest, LoadPaintBrushAddsAButtonAndRebindsEveryId)
 {
@@ -33,12 +56,22 @@ TEST_F(FrameTest, SavePaintBrushSavesTheSelectedBrush)
 {
     WriteSquareBrush(m_Dir, "dot", "Dot", 8, 2);
     WriteSquareBrush(m_Dir, "big", "Big", 16, 10);
+    const wxImage bigPicture(File("big.png"), wxBITMAP_TYPE_PNG);
     WriteWholeFile(File("zone_painter.paintbrushes"), "dot.tbr\nbig.tbr\n");
     StartFrame();
     ClickButton(m_Frame->GetPaintToolBar()->FindWindow(10401));
     const std::string path = File("copy.tbr");
     wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PAINT_BRUSH), ExpectFileDialog(path));
-    EXPECT_TRUE(ReadWholeFile(path).find("[DESCRIPTION] Big\n") == 0) << ReadWholeFile(path);
+    // The brush keeps its data file, which is written again with its picture.
+    EXPECT_EQ(ReadWholeFile(path), "[DESCRIPTION] Big\n[TYPE] 1\n[DATA_FILENAME] " + File("big.png")
+                                       + "\n[IMAGESIZE_X] 16\n[IMAGESIZE_Y] 16\n[HOTSPOT_X] 8\n[HOTSPOT_Y] 8\n"
+                                         "[RESERVED] \n");
+    const wxImage saved(File("big.png"), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(saved.IsOk());
+    EXPECT_TRUE(saved.GetSize() == bigPicture.GetSize()
+                && memcmp(saved.GetData(), bigPicture.GetData(), 16 * 16 * 3) == 0);
+    EXPECT_EQ(ReadWholeFile(File("paintbrush.log")),
+              "Saved Text Brush File " + path + "\nSucessfully Saved Image File " + File("big.png") + "\n");
     EXPECT_TRUE(LogText().EndsWith("Saving Brush File : " + path + "\n"));
 }
 
@@ -55,13 +88,57 @@ TEST_F(FrameTest, SaveBuiltInBrushMakesItsPictureBeside)
     EXPECT_EQ(PixelOf(picture, 23, 23), (Rgb{0, 0, 0}));
 }
 
+// A failed save rebuilds the tool bar: every button must be back, each
+// answering its click once.
 TEST_F(FrameTest, FailedBrushSaveIsLoggedAndRebuildsTheToolBar)
 {
     StartFrame();
-    const std::string path = File("brush.txt");
-    wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PAINT_BRUSH), ExpectFileDialog(path));
-    EXPECT_TRUE(LogText().Contains("Saving Brush File : " + path + "\nError Saving Brush : " + path
-                                   + "\nRecreating the toolbar \n"));
+    const std::string dot = WriteSquareBrush(m_Dir, "dot", "Dot", 8, 2);
+    wxTEST_DIALOG(SendMenu(m_Frame, ID_LOAD_PAINT_BRUSH), ExpectFileDialog(dot));
+    c_Canvas* canvas = NewMap(4)->GetCanvas();
+    const struct
+    {
+        const char* name;
+        int selected;  // the paint bar button clicked before saving
+        const char* file;
+        const char* written;  // what the file holds afterwards; null: a folder is in the way
+    } cases[] = {
+        {"no data file name can be made", 10400, "brush.txt",
+         "[DESCRIPTION] 16 x 16 Pixel Solid Colour\n[TYPE] 1\nERROR GENERATING DATA FILE NAME\n"},
+        {"a folder is in the way", 10401, "taken.tbr", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClickButton(m_Frame->GetPaintToolBar()->FindWindow(c.selected));
+        const std::string path = File(c.file);
+        if (c.written == nullptr)
+        {
+            ASSERT_TRUE(wxMkdir(path));
+        }
+        wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PAINT_BRUSH), ExpectFileDialog(path));
+        EXPECT_TRUE(LogText().Contains("Saving Brush File : " + path + "\nError Saving Brush : " + path
+                                       + "\nRecreating the toolbar \n"));
+        if (c.written != nullptr)
+        {
+            EXPECT_EQ(ReadWholeFile(path), c.written);
+        }
+        else
+        {
+            EXPECT_TRUE(wxDirExists(path));
+        }
+
+        wxToolBar* toolBar = m_Frame->GetPaintToolBar();
+        EXPECT_EQ(ToolBarButtons(toolBar),
+                  (std::vector<std::string>{"10300 Forest", "10301 Desert", "10302 Wasteland", "10303 Snow",
+                                            "10304 Burnt", "|", "10400 16 x 16 Pixel Solid Colour", "10401 Dot"}));
+        const int other = c.selected == 10400 ? 10401 : 10400;
+        ClickButton(toolBar->FindWindow(other));
+        EXPECT_EQ(canvas->GetBrushTip().Brush().description, other == 10401 ? "Dot" : "16 x 16 Pixel Solid Colour");
+        const wxString before = LogText();
+        ClickButton(toolBar->FindWindow(10303));
+        EXPECT_EQ(LogText(), before + "Selected Event ID : 3\n");
+    }
 }
 
 TEST_F(FrameTest, LoadPaintBarReplacesTheBrushes)
@@ -78,7 +155,9 @@ TEST_F(FrameTest, LoadPaintBarReplacesTheBrushes)
     EXPECT_EQ(m_Frame->GetPaintBrushList().brushes[0].description, "Dot");
     EXPECT_EQ(m_Frame->GetPaintBarCount(), 2u);
     EXPECT_TRUE(LogText().Contains("Loading Paint Brush Tool Bar : " + path + "\nCurrent Paint Tools Count : 2\n"));
-    EXPECT_NE(m_Frame->GetPaintToolBar()->FindWindow(10401), nullptr);
+    EXPECT_EQ(ToolBarButtons(m_Frame->GetPaintToolBar()),
+              (std::vector<std::string>{"10300 Forest", "10301 Desert", "10302 Wasteland", "10303 Snow", "10304 Burnt",
+                                        "|", "10400 Dot", "10401 Big"}));
     // The start brush of new maps is left as it was.
     EXPECT_EQ(m_Frame->GetPaintBrush().description, "16 x 16 Pixel Solid Colour");
 }
