@@ -6,6 +6,7 @@
 
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/sysopt.h>
 
@@ -126,6 +127,12 @@ void cZonePainterFrame::Log(const wxString& text)
 {
     if (m_Log != nullptr)
         m_Log->AppendText(text);
+}
+
+void cZonePainterFrame::ReportFailedSave(const wxString& line)
+{
+    Log(line + "\n");
+    wxMessageBox(line, "ERROR MESSAGE", wxOK | wxICON_ERROR, this);
 }
 
 cBiomeImageFrame* cZonePainterFrame::GetActiveImageFrame() const

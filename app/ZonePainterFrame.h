@@ -45,6 +45,9 @@ public:
 
     // Appends to the log window once it exists.
     void Log(const wxString& text);
+    // A save that failed: its line goes to the log window and, since that
+    // is usually hidden, into a message box as well.
+    void ReportFailedSave(const wxString& line);
 
     // Save PNG File for this map; false when cancelled or failed.
     bool SaveMap(cBiomeImageFrame* imageFrame);

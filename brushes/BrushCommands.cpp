@@ -55,7 +55,7 @@ void cZonePainterFrame::OnSavePaintBrush(wxCommandEvent&)
         return;
     if (m_PaintBrushList.SaveTextBrush(NativePath(path), static_cast<std::uint32_t>(m_PaintBrushIndex)))
         return;
-    Log("Error Saving Brush : " + path + "\n");
+    ReportFailedSave("Error Saving Brush : " + path);
     RecreateToolBar();
 }
 
@@ -98,5 +98,5 @@ void cZonePainterFrame::OnSavePaintBar(wxCommandEvent&)
         return;
     std::string error;
     if (!m_PaintBrushList.SavePaintBar(NativePath(path), error))
-        Log("Error saving the paint bar file : " + path + " : " + wxString(error) + "\n");
+        ReportFailedSave("Error saving the paint bar file : " + path + " : " + wxString(error));
 }

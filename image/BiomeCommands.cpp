@@ -113,7 +113,7 @@ bool cZonePainterFrame::SaveMap(cBiomeImageFrame* imageFrame)
     c_LongWork work(this, "Saving " + path, image.IsOk() ? image.GetWidth() : 0);
     if (!EncodePng(image, NativePath(path), error, work.Progress()))
     {
-        Log("Error saving PNG file : " + path + " : " + wxString(error) + "\n");
+        ReportFailedSave("Error saving PNG file : " + path + " : " + wxString(error));
         return false;
     }
     imageFrame->GetCanvas()->MarkSaved();

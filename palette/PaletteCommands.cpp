@@ -38,5 +38,5 @@ void cZonePainterFrame::OnSavePalette(wxCommandEvent&)
     const wxString path = dialog.GetPath();
     Log(path + "\n");
     if (m_Palette.Save(path))
-        Log("Error saving the palette file : " + path + " : " + wxString(m_Palette.SaveError()) + "\n");
+        ReportFailedSave("Error saving the palette file : " + path + " : " + wxString(m_Palette.SaveError()));
 }

@@ -116,9 +116,11 @@ TEST_F(FrameTest, FailedBrushSaveIsLoggedAndRebuildsTheToolBar)
         {
             ASSERT_TRUE(wxMkdir(path));
         }
-        wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PAINT_BRUSH), ExpectFileDialog(path));
+        c_ShownMessageBox shown;
+        wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PAINT_BRUSH), ExpectFileDialog(path), ExpectMessageBox(&shown));
         EXPECT_TRUE(LogText().Contains("Saving Brush File : " + path + "\nError Saving Brush : " + path
                                        + "\nRecreating the toolbar \n"));
+        ExpectErrorBoxOfLoggedLine(shown, LogText(), "Error Saving Brush : " + path);
         if (c.written != nullptr)
         {
             EXPECT_EQ(ReadWholeFile(path), c.written);
@@ -191,6 +193,7 @@ TEST_F(FrameTest, FailedPaintBarSaveKeepsThePreviousFileAndSaysSo)
     StartFrame();
     const std::string path = File("taken.toolbar");
     ASSERT_TRUE(wxMkdir(path));
-    wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PAINT_BAR), ExpectFileDialog(path));
-    EXPECT_TRUE(LogText().Contains("Error saving the paint bar file : " + path + " : ")) << LogText();
+    c_ShownMessageBox shown;
+    wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PAINT_BAR), ExpectFileDialog(path), ExpectMessageBox(&shown));
+    ExpectErrorBoxOfLoggedLine(shown, LogText(), "Error saving the paint bar file : " + path + " : ");
 }

@@ -98,6 +98,14 @@ int ExpectMessageBox::OnInvoked(wxMessageDialog* dialog) const
     return wxID_OK;
 }
 
+void ExpectErrorBoxOfLoggedLine(const c_ShownMessageBox& shown, const wxString& log, const wxString& lineStart)
+{
+    EXPECT_TRUE(shown.message.StartsWith(lineStart)) << shown.message;
+    EXPECT_TRUE(log.Contains(shown.message + "\n")) << log;
+    EXPECT_EQ(shown.caption, "ERROR MESSAGE");
+    EXPECT_NE(shown.style & wxICON_ERROR, 0);
+}
+
 void FrameTest::SetUp()
 {
     m_WorkingDir = std::make_unique<ScopedWorkingDir>(m_Dir.Path());

@@ -75,6 +75,9 @@ private:
     c_ShownMessageBox* m_Shown;
 };
 
+// A failed save showed its error line, the one it logged, in an error box.
+void ExpectErrorBoxOfLoggedLine(const c_ShownMessageBox& shown, const wxString& log, const wxString& lineStart);
+
 // The frame under test, started in a fresh working directory that the test
 // may fill with default files first.
 class FrameTest : public ::testing::Test

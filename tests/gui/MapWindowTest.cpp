@@ -304,8 +304,9 @@ TEST_F(FrameTest, FailedSaveKeepsThePreviousFileAndSaysSo)
     const std::string path = File("taken.png");
     ASSERT_TRUE(wxMkdir(path));
     WriteWholeFile(path + "/keep.txt", "mine");
-    wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(path));
-    EXPECT_TRUE(LogText().Contains("Error saving PNG file : " + path + " : ")) << LogText();
+    c_ShownMessageBox shown;
+    wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(path), ExpectMessageBox(&shown));
+    ExpectErrorBoxOfLoggedLine(shown, LogText(), "Error saving PNG file : " + path + " : ");
     EXPECT_EQ(ReadWholeFile(path + "/keep.txt"), "mine");
     for (const auto& entry : std::filesystem::directory_iterator(Dir()))
         EXPECT_NE(entry.path().filename().string().rfind(".zp-save", 0), 0u) << "left behind: " << entry.path();

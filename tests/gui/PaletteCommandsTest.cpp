@@ -76,7 +76,8 @@ TEST_F(FrameTest, FailedPaletteSaveKeepsThePreviousFileAndSaysSo)
     StartFrame();
     const std::string path = File("taken.pal");
     ASSERT_TRUE(wxMkdir(path));
-    wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PALETTE), ExpectFileDialog(path));
-    EXPECT_TRUE(LogText().Contains("Error saving the palette file : " + path + " : ")) << LogText();
+    c_ShownMessageBox shown;
+    wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PALETTE), ExpectFileDialog(path), ExpectMessageBox(&shown));
+    ExpectErrorBoxOfLoggedLine(shown, LogText(), "Error saving the palette file : " + path + " : ");
     EXPECT_TRUE(wxDirExists(path));
 }
