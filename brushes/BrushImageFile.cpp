@@ -1,6 +1,6 @@
 #include "brushes/BrushImageFile.h"
 
-#include "common/InputFile.h"
+#include "common/RegularFile.h"
 #include "common/NarrowText.h"
 #include "common/SafeFileWriter.h"
 #include "raster/PngCodec.h"

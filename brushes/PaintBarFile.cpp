@@ -1,6 +1,6 @@
 #include "brushes/PaintBrushList.h"
 
-#include "common/InputFile.h"
+#include "common/RegularFile.h"
 #include "common/NarrowText.h"
 #include "common/SafeFileWriter.h"
 #include "common/TextLines.h"

@@ -1,6 +1,6 @@
 #include "brushes/PointsFile.h"
 
-#include "common/InputFile.h"
+#include "common/RegularFile.h"
 #include "common/DecimalNumber.h"
 #include "common/SafeFileWriter.h"
 #include "common/TextLines.h"

@@ -2,7 +2,7 @@
 
 #include "brushes/BrushImageFile.h"
 #include "brushes/BrushLog.h"
-#include "common/InputFile.h"
+#include "common/RegularFile.h"
 #include "common/NarrowText.h"
 #include "brushes/PointsFile.h"
 #include "brushes/TextBrushKeys.h"

@@ -3,7 +3,7 @@
 #include "palette/Palette.h"
 
 #include "common/DecimalNumber.h"
-#include "common/InputFile.h"
+#include "common/RegularFile.h"
 #include "common/SafeFileWriter.h"
 #include "common/TextLines.h"
 #include "common/NarrowText.h"

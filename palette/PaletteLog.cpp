@@ -2,30 +2,26 @@
 
 #include "common/NarrowText.h"
 
-c_PaletteLog::c_PaletteLog()
-    : m_File("palette.log", std::ios::out | std::ios::trunc)
-{
-}
+#include <string>
 
 void c_PaletteLog::EntryAdded(std::size_t index, const c_PaletteEntry& entry)
 {
-    m_File << "Added Palette Entry [" << index << "] \t" << EncodeNarrowText(entry.name)
-           << " \tRED : " << static_cast<unsigned>(entry.colour.Red())
-           << " \tGREEN : " << static_cast<unsigned>(entry.colour.Green())
-           << " \tBLUE : " << static_cast<unsigned>(entry.colour.Blue()) << std::endl;
+    m_File.Line("Added Palette Entry [" + std::to_string(index) + "] \t" + EncodeNarrowText(entry.name)
+                + " \tRED : " + std::to_string(entry.colour.Red()) + " \tGREEN : "
+                + std::to_string(entry.colour.Green()) + " \tBLUE : " + std::to_string(entry.colour.Blue()));
 }
 
 void c_PaletteLog::EmptyLine()
 {
-    m_File << "Read an empty line" << std::endl;
+    m_File.Line("Read an empty line");
 }
 
 void c_PaletteLog::LoadSucceeded(const wxString& path)
 {
-    m_File << "Sucessfully Read File : " << EncodeNarrowText(path) << std::endl;
+    m_File.Line("Sucessfully Read File : " + EncodeNarrowText(path));
 }
 
 void c_PaletteLog::LoadFailed(const wxString& path)
 {
-    m_File << "Error Opening / Reading Palette File : " << EncodeNarrowText(path) << std::endl;
+    m_File.Line("Error Opening / Reading Palette File : " + EncodeNarrowText(path));
 }

@@ -1,6 +1,6 @@
 #include "raster/PngCodec.h"
 
-#include "common/InputFile.h"
+#include "common/RegularFile.h"
 #include "common/SafeFileWriter.h"
 #include "raster/BackgroundPrefault.h"
 #include "raster/BufferPages.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -15,10 +16,16 @@ struct c_FileCloser
 };
 using c_FileHandle = std::unique_ptr<std::FILE, c_FileCloser>;
 
-// The same for C streams, with the file's kind judged on the opened file
-// itself, so that nothing put in its place meanwhile can block the open.
-// Null when the file cannot be opened or is not a regular file.
-c_FileHandle OpenRegularFileForReading(const std::string& path);
+// Opens path with the open(2) flags as a C stream in mode only when it is a
+// regular file, judged on the opened file itself, so that nothing put in its
+// place meanwhile can block the open. Null when the file cannot be opened or
+// is not a regular file.
+c_FileHandle OpenRegularFileAs(const std::string& path, int flags, const char* mode);
+
+inline c_FileHandle OpenRegularFileForReading(const std::string& path)
+{
+    return OpenRegularFileAs(path, O_RDONLY, "rb");
+}
 
 // True when the path names something that exists but is not a regular file.
 bool IsSpecialFile(const std::string& path);

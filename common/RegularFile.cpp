@@ -1,6 +1,5 @@
-#include "common/InputFile.h"
+#include "common/RegularFile.h"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,21 +13,22 @@ bool OpenRegularFile(const std::string& path, std::ifstream& in)
     return in.is_open();
 }
 
-c_FileHandle OpenRegularFileForReading(const std::string& path)
+c_FileHandle OpenRegularFileAs(const std::string& path, int flags, const char* mode)
 {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for the other end, which may
+    // never come.
+    const int descriptor = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (descriptor < 0)
         return nullptr;
     struct stat info;
-    const int flags = fcntl(descriptor, F_GETFL);
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0
-        || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    const int openFlags = fcntl(descriptor, F_GETFL);
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || openFlags < 0
+        || fcntl(descriptor, F_SETFL, openFlags & ~O_NONBLOCK) != 0)
     {
         close(descriptor);
         return nullptr;
     }
-    c_FileHandle file(fdopen(descriptor, "rb"));
+    c_FileHandle file(fdopen(descriptor, mode));
     if (!file)
         close(descriptor);
     return file;
