@@ -1,32 +1,19 @@
 #include "app/ZonePainterFrame.h"
 
+#include "app/FileQuestion.h"
 #include "app/LogText.h"
+#include "common/NarrowText.h"
 
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 
 #include <wx/filedlg.h>
 
-#include <optional>
-
-namespace
-{
-// Asks for a file; nothing when the user cancels.
-std::optional<wxString> AskForPath(wxWindow* parent, const char* message, const char* wildcard, long style,
-                                   const char* name)
-{
-    wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, style, wxDefaultPosition,
-                        wxDefaultSize, name);
-    if (dialog.ShowModal() == wxID_CANCEL)
-        return std::nullopt;
-    return dialog.GetPath();
-}
-}
-
 void cZonePainterFrame::OnLoadPaintBrush(wxCommandEvent&)
 {
-    const std::optional<wxString> chosen = AskForPath(this, "Select Paint Brush to Load", "Paint Brush (*.tbr)|*.tbr",
-                                     wxFD_OPEN | wxFD_FILE_MUST_EXIST, "Open Paint Brush");
+    const std::optional<wxString> chosen = AskForFile(
+        this, {"Select Paint Brush to Load", "Paint Brush (*.tbr)|*.tbr", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+               "Open Paint Brush"});
     if (!chosen)
         return;
     const wxString& path = *chosen;
@@ -45,8 +32,9 @@ void cZonePainterFrame::OnLoadPaintBrush(wxCommandEvent&)
 
 void cZonePainterFrame::OnSavePaintBrush(wxCommandEvent&)
 {
-    const std::optional<wxString> chosen = AskForPath(this, "Select Paint Brush to Save", "Paint Brush (*.tbr)|*.tbr",
-                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "Save Paint Brush");
+    const std::optional<wxString> chosen = AskForFile(
+        this, {"Select Paint Brush to Save", "Paint Brush (*.tbr)|*.tbr", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+               "Save Paint Brush"});
     if (!chosen)
         return;
     const wxString& path = *chosen;
@@ -63,9 +51,9 @@ void cZonePainterFrame::OnSavePaintBrush(wxCommandEvent&)
 // so a file that cannot be read leaves the paint bar as it was.
 void cZonePainterFrame::OnLoadPaintBar(wxCommandEvent&)
 {
-    const std::optional<wxString> chosen = AskForPath(this, "Select Paint Brush Tool Bar to Load",
-                                     "Paint Brush (*.toolbar)|*.toolbar", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
-                                     "Open Paint Brush Tool Bar");
+    const std::optional<wxString> chosen = AskForFile(
+        this, {"Select Paint Brush Tool Bar to Load", "Paint Brush (*.toolbar)|*.toolbar",
+               wxFD_OPEN | wxFD_FILE_MUST_EXIST, "Open Paint Brush Tool Bar"});
     if (!chosen)
         return;
     const wxString& path = *chosen;
@@ -87,9 +75,9 @@ void cZonePainterFrame::OnLoadPaintBar(wxCommandEvent&)
 
 void cZonePainterFrame::OnSavePaintBar(wxCommandEvent&)
 {
-    const std::optional<wxString> chosen = AskForPath(this, "Select Paint Brush Toolbar File to Save",
-                                     "Paint Tool Bar (*.toolbar)|*.toolbar", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                                     "Save Paint Brush ToolBar");
+    const std::optional<wxString> chosen = AskForFile(
+        this, {"Select Paint Brush Toolbar File to Save", "Paint Tool Bar (*.toolbar)|*.toolbar",
+               wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "Save Paint Brush ToolBar"});
     if (!chosen)
         return;
     const wxString& path = *chosen;

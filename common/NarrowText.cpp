@@ -68,8 +68,8 @@ std::string EncodeFileName(const wxString& name)
     return std::string(bytes.data(), bytes.length());
 }
 
-std::string LocaleFileName(const wxString& path)
+std::string NativePath(const wxString& path)
 {
-    const wxCharBuffer local = path.mb_str(wxConvLibc);
-    return std::string(local.data(), local.length());
+    const wxScopedCharBuffer bytes = path.fn_str();
+    return bytes.data() != nullptr ? std::string(bytes.data(), bytes.length()) : std::string();
 }

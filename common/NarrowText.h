@@ -24,6 +24,9 @@ std::string EncodeNarrowText(const wxString& text);
 wxString DecodeFileName(const std::string& bytes);
 std::string EncodeFileName(const wxString& name);
 
-// The file name to open: the locale's encoding, or empty when the path cannot
-// be represented in it (an empty name never opens).
-std::string LocaleFileName(const wxString& path);
+// A path chosen in a dialog or given by the program, as the file functions
+// take it: in the encoding wxWidgets uses for file names (the locale's, or
+// UTF-8 under GTK where the locale is plain C), so that a chosen file is the
+// file opened. Empty when the path cannot be represented (an empty name never
+// opens).
+std::string NativePath(const wxString& path);

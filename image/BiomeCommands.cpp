@@ -1,6 +1,8 @@
 #include "app/ZonePainterFrame.h"
 
+#include "app/FileQuestion.h"
 #include "app/LogText.h"
+#include "common/NarrowText.h"
 
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
@@ -14,10 +16,10 @@
 
 namespace
 {
-const char* const kPngWildcard = "PNG File (*.png)|*.png";
-// wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER read as message box flags: the
-// information icon with OK and Help buttons.
-const long kWrongSizeMessageStyle = 0x20001840;
+constexpr const char* kPngWildcard = "PNG File (*.png)|*.png";
+// Dialog flags read as message box flags: the information icon with OK and
+// Help buttons.
+constexpr long kWrongSizeMessageStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER;
 }
 
 void cZonePainterFrame::OpenImageFrame(cBiomeImageFrame* frame)
@@ -55,11 +57,11 @@ void cZonePainterFrame::OnNewBiome(wxCommandEvent&)
 void cZonePainterFrame::OnLoadPNG(wxCommandEvent&)
 {
     Log("Selected Biome->Load PNG File\n");
-    wxFileDialog dialog(GetClientWindow(), "Select a PNG file", wxEmptyString, wxEmptyString, kPngWildcard,
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
-    if (dialog.ShowModal() != wxID_OK)
+    const std::optional<wxString> chosen = AskForFile(
+        GetClientWindow(), {"Select a PNG file", kPngWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, "filedlg"});
+    if (!chosen)
         return;
-    const wxString path = dialog.GetPath();
+    const wxString& path = *chosen;
     Log(path + "\n");
 
     std::uint32_t width = 0;
@@ -101,11 +103,11 @@ void cZonePainterFrame::OnSavePNG(wxCommandEvent&)
 bool cZonePainterFrame::SaveMap(cBiomeImageFrame* imageFrame)
 {
     Log("Selected Biome->Save PNG File\n");
-    wxFileDialog dialog(GetClientWindow(), "Save a PNG file", wxEmptyString, wxEmptyString, kPngWildcard,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
-    if (dialog.ShowModal() != wxID_OK)
+    const std::optional<wxString> chosen = AskForFile(
+        GetClientWindow(), {"Save a PNG file", kPngWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "filedlg"});
+    if (!chosen)
         return false;
-    const wxString path = dialog.GetPath();
+    const wxString& path = *chosen;
     Log(path + "\n");
 
     const wxImage& image = imageFrame->GetCanvas()->GetImage();

@@ -1,5 +1,6 @@
 #include "app/ZonePainterFrame.h"
 
+#include "app/FileQuestion.h"
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 
@@ -9,12 +10,12 @@ void cZonePainterFrame::OnLoadPalette(wxCommandEvent&)
 {
     m_PaletteBarCount = m_Palette.Count();
     Log("Selected Palette->Load Palette\n");
-    wxFileDialog dialog(GetClientWindow(), "Select a Palette file", wxEmptyString, wxEmptyString,
-                        "PALette File (*.pal)|*.pal", wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition,
-                        wxDefaultSize, "Select the Palette to open");
-    if (dialog.ShowModal() != wxID_OK)
+    const std::optional<wxString> chosen =
+        AskForFile(GetClientWindow(), {"Select a Palette file", "PALette File (*.pal)|*.pal",
+                                       wxFD_OPEN | wxFD_FILE_MUST_EXIST, "Select the Palette to open"});
+    if (!chosen)
         return;
-    const wxString path = dialog.GetPath();
+    const wxString& path = *chosen;
     Log(path + "\n");
     m_Palette.Load(path);
     m_PaintColour = m_Palette.GetColour(0);
@@ -30,12 +31,12 @@ void cZonePainterFrame::OnSavePalette(wxCommandEvent&)
 {
     m_PaletteBarCount = m_Palette.Count();
     Log("Selected Palette->Save Palette\n");
-    wxFileDialog dialog(GetClientWindow(), "Select a Palette file", wxEmptyString, wxEmptyString,
-                        "PALETTE FILE (*.pal)|*.pal", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
-                        wxDefaultSize, "Select the Palette file to Save");
-    if (dialog.ShowModal() != wxID_OK)
+    const std::optional<wxString> chosen =
+        AskForFile(GetClientWindow(), {"Select a Palette file", "PALETTE FILE (*.pal)|*.pal",
+                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "Select the Palette file to Save"});
+    if (!chosen)
         return;
-    const wxString path = dialog.GetPath();
+    const wxString& path = *chosen;
     Log(path + "\n");
     if (m_Palette.Save(path))
         ReportFailedSave("Error saving the palette file : " + path + " : " + wxString(m_Palette.SaveError()));

@@ -14,11 +14,11 @@
 
 namespace
 {
-enum class EntryRead
+enum class e_EntryRead
 {
-    Entry,
-    EndOfPalette,
-    Failed
+    ENTRY,
+    END_OF_PALETTE,
+    FAILED
 };
 
 // Nothing when the line is missing or holds no number in the 32-bit range.
@@ -34,15 +34,15 @@ std::optional<std::uint8_t> ReadComponent(std::istream& in)
     return static_cast<std::uint8_t>(static_cast<std::uint32_t>(*value) & 0xFFu);
 }
 
-EntryRead ReadEntry(std::istream& in, c_PaletteEntry& entry)
+e_EntryRead ReadEntry(std::istream& in, c_PaletteEntry& entry)
 {
     std::string nameLine;
     const bool gotLine = ReadTextLine(in, nameLine);
     // A read error (a folder, a failing disk) must not pass for the end.
     if (in.bad())
-        return EntryRead::Failed;
+        return e_EntryRead::FAILED;
     if (!gotLine)
-        return EntryRead::EndOfPalette;
+        return e_EntryRead::END_OF_PALETTE;
     entry.name = DecodeNarrowText(nameLine);
     // A file passed twice through a line end conversion ends its lines in
     // CR CR LF. Every carriage return at the end belongs to the line end:
@@ -51,14 +51,14 @@ EntryRead ReadEntry(std::istream& in, c_PaletteEntry& entry)
     while (entry.name.EndsWith("\r"))
         entry.name.RemoveLast();
     if (entry.name.empty())
-        return EntryRead::EndOfPalette;
+        return e_EntryRead::END_OF_PALETTE;
     const auto red = ReadComponent(in);
     const auto green = ReadComponent(in);
     const auto blue = ReadComponent(in);
     if (!red || !green || !blue)
-        return EntryRead::Failed;
+        return e_EntryRead::FAILED;
     entry.colour.Set(*red, *green, *blue);
-    return EntryRead::Entry;
+    return e_EntryRead::ENTRY;
 }
 
 std::string FormatEntry(const c_PaletteEntry& entry)
@@ -76,7 +76,7 @@ bool c_Palette::Load(const wxString& path)
     std::ifstream file;
     entries.clear();
     error = true;
-    if (!OpenRegularFile(LocaleFileName(path), file))
+    if (!OpenRegularFile(NativePath(path), file))
     {
         log.LoadFailed(path);
         return error;
@@ -84,14 +84,14 @@ bool c_Palette::Load(const wxString& path)
     while (!file.eof())
     {
         c_PaletteEntry entry;
-        const EntryRead outcome = ReadEntry(file, entry);
-        if (outcome == EntryRead::Failed)
+        const e_EntryRead outcome = ReadEntry(file, entry);
+        if (outcome == e_EntryRead::FAILED)
         {
             entries.clear();
             log.LoadFailed(path);
             return error;
         }
-        if (outcome == EntryRead::EndOfPalette)
+        if (outcome == e_EntryRead::END_OF_PALETTE)
         {
             log.EmptyLine();
             break;
@@ -107,7 +107,7 @@ bool c_Palette::Load(const wxString& path)
 bool c_Palette::Save(const wxString& path)
 {
     error = true;
-    const std::string fileName = LocaleFileName(path);
+    const std::string fileName = NativePath(path);
     if (fileName.empty())
     {
         saveError = path.empty() ? "no file name given"

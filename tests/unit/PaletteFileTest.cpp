@@ -314,17 +314,22 @@ TEST_F(PaletteFile, NamesUseTheLocaleEncoding)
     EXPECT_EQ(ReadWholeFile("out.pal"), file);
 }
 
-TEST_F(PaletteFile, PathTheLocaleCannotEncodeIsNotOpened)
+// A chosen path names the file wxWidgets named, as for maps and brushes,
+// even where the locale could not spell it.
+TEST_F(PaletteFile, PathOutsideTheLocaleNamesTheChosenFile)
 {
     ScopedLocale locale("C");
     const wxString path = wxString::FromUTF8("p\xc3\xa4lette.pal");
-    WriteWholeFile("p\xc3\xa4lette.pal", "Forest\n0\n64\n0\n");
-    ExpectFailedLoad(palette.Load(path));
-    EXPECT_EQ(Log(), "Error Opening / Reading Palette File : p\xc3\xa4lette.pal\n");
+    const std::string fileName(path.fn_str());
+    ASSERT_FALSE(fileName.empty());
+    WriteWholeFile(fileName, "Forest\n0\n64\n0\n");
+    EXPECT_FALSE(palette.Load(path));
+    EXPECT_EQ(Names(palette), std::vector<std::string>{"Forest"});
 
-    palette.AddEntry("Forest", 0, 64, 0);
-    EXPECT_TRUE(palette.Save(path));
-    EXPECT_FALSE(palette.SaveError().empty());
+    palette.AddEntry("Desert", 255, 228, 119);
+    EXPECT_FALSE(palette.Save(path)) << palette.SaveError();
+    EXPECT_EQ(ReadWholeFile(fileName), "Forest\n0\n64\n0\nDesert\n255\n228\n119\n");
+    EXPECT_EQ(FilesInFolder(), 2u) << "the palette and its log, nothing beside";
 }
 
 TEST_F(PaletteFile, SaveWritesFourLinesPerEntryAndNoLog)

@@ -1,0 +1,12 @@
+#include "app/FileQuestion.h"
+
+#include <wx/filedlg.h>
+
+std::optional<wxString> AskForFile(wxWindow* parent, const c_FileQuestion& question)
+{
+    wxFileDialog dialog(parent, question.message, wxEmptyString, wxEmptyString, question.wildcard, question.style,
+                        wxDefaultPosition, wxDefaultSize, question.name);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return dialog.GetPath();
+}

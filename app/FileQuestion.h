@@ -1,0 +1,19 @@
+#pragma once
+
+#include <wx/string.h>
+#include <wx/window.h>
+
+#include <optional>
+
+// What a file command asks the user for.
+struct c_FileQuestion
+{
+    const char* message; // the dialog's title
+    const char* wildcard;
+    long style;
+    const char* name; // the dialog's window name
+};
+
+// Asks with a file dialog that starts with no folder or file name, at the
+// default position and size. Nothing when the user cancels.
+std::optional<wxString> AskForFile(wxWindow* parent, const c_FileQuestion& question);
