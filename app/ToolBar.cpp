@@ -15,7 +15,7 @@ const wxSize kButtonSize(64, 64);
 const wxSize kSwatchSize(40, 40);
 // Palette bar IDs must stay below the paint bar's first ID, so only this
 // many palette entries get a button.
-const std::uint32_t kMaxPaletteButtons = 100;
+constexpr std::uint32_t kMaxPaletteButtons = 100;
 
 // Many GTK themes ignore a button's background colour, so the colour is also
 // drawn as the button's picture.
@@ -114,10 +114,10 @@ void cZonePainterFrame::RecreateToolBar()
     }
     m_ToolBar = CreateToolBar(wxTB_HORIZONTAL, wxID_ANY, "toolbar");
     Log("Adding Palette Buttons\n");
-    BuildPaletteBar(m_ToolBar, 10300);
+    BuildPaletteBar(m_ToolBar, m_PaletteBarBaseID);
     Log("Adding Paint Buttons \n");
     m_ToolBar->AddSeparator();
-    BuildPaintBar(m_ToolBar, 10400);
+    BuildPaintBar(m_ToolBar, m_PaintBarBaseID);
     m_ToolBar->Realize();
     m_ToolBar->Show(true);
     Layout();

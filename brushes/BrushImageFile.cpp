@@ -92,10 +92,10 @@ bool WriteBrushImage(const std::string& path, const wxImage& image, c_SafeFileWr
 
 bool IsPngFile(const std::string& path)
 {
-    static const char SIGNATURE[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    static constexpr char kPngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
     std::ifstream in;
     if (!OpenRegularFile(path, in))
         return false;
-    char start[sizeof SIGNATURE];
-    return in.read(start, sizeof start) && std::equal(start, start + sizeof start, SIGNATURE);
+    char start[sizeof kPngSignature];
+    return in.read(start, sizeof start) && std::equal(start, start + sizeof start, kPngSignature);
 }

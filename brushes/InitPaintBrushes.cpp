@@ -2,7 +2,7 @@
 
 namespace
 {
-const char* const kDefaultPaintBarFile = "zone_painter.paintbrushes";
+constexpr const char* kDefaultPaintBarFile = "zone_painter.paintbrushes";
 }
 
 void cZonePainterFrame::InitPaintBrushes()

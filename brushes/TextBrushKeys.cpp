@@ -20,25 +20,25 @@ struct c_SizeKey
     std::uint32_t c_PaintBrush::*field;
 };
 
-const c_TextKey TEXT_KEYS[] = {
+const c_TextKey kTextKeys[] = {
     {"[DESCRIPTION]", &c_PaintBrush::description, DecodeNarrowText},
     {"[DATA_FILENAME]", &c_PaintBrush::dataFileName, DecodeFileName},
     {"[RESERVED]", &c_PaintBrush::reserved, DecodeNarrowText},
 };
 
-const c_SizeKey SIZE_KEYS[] = {
+const c_SizeKey kSizeKeys[] = {
     {"[IMAGESIZE_X]", &c_PaintBrush::imageSizeX},
     {"[IMAGESIZE_Y]", &c_PaintBrush::imageSizeY},
     {"[HOTSPOT_X]", &c_PaintBrush::hotspotX},
     {"[HOTSPOT_Y]", &c_PaintBrush::hotspotY},
 };
 
-const char* const TYPE_KEY = "[TYPE]";
+constexpr const char* kTypeKey = "[TYPE]";
 }
 
 e_KeyResult ApplyTextBrushKey(c_PaintBrush& brush, const std::string& key, const std::string& value)
 {
-    for (const c_TextKey& textKey : TEXT_KEYS)
+    for (const c_TextKey& textKey : kTextKeys)
     {
         if (key == textKey.key)
         {
@@ -46,9 +46,9 @@ e_KeyResult ApplyTextBrushKey(c_PaintBrush& brush, const std::string& key, const
             return e_KeyResult::APPLIED;
         }
     }
-    const bool isType = key == TYPE_KEY;
+    const bool isType = key == kTypeKey;
     std::uint32_t c_PaintBrush::*sizeField = nullptr;
-    for (const c_SizeKey& sizeKey : SIZE_KEYS)
+    for (const c_SizeKey& sizeKey : kSizeKeys)
     {
         if (key == sizeKey.key)
             sizeField = sizeKey.field;

@@ -13,10 +13,10 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-const int kZoomMin = 1;
-const int kZoomMax = 32;
-const int kNewMapSliderStart = 1;
-const int kLoadedMapSliderStart = 8;
+constexpr int kZoomMin = 1;
+constexpr int kZoomMax = 32;
+constexpr int kNewMapSliderStart = 1;
+constexpr int kLoadedMapSliderStart = 8;
 }
 
 cBiomeImageFrame::cBiomeImageFrame(cZonePainterFrame* parent, const wxString& title, int side)

@@ -10,7 +10,7 @@
 
 namespace
 {
-const char* const kCursorFile = "zone_painter_cursor.ico";
+constexpr const char* kCursorFile = "zone_painter_cursor.ico";
 }
 
 wxDEFINE_EVENT(EVT_MAP_EDITED, c_MapEditedEvent);

@@ -4,7 +4,7 @@
 
 namespace
 {
-const long kSmallestMapWithProgress = 8192;
+constexpr long kSmallestMapWithProgress = 8192;
 // Quick work shows no dialog flashing by.
 constexpr std::chrono::milliseconds kShowAfter(300);
 // Each update lets the toolkit redraw, which takes milliseconds, so the

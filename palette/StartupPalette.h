@@ -3,7 +3,7 @@
 #include "palette/Palette.h"
 
 // The palette file read at start-up from the working directory.
-inline const char* const kDefaultPaletteFile = "zone_painter.pal";
+inline constexpr const char* kDefaultPaletteFile = "zone_painter.pal";
 
 // Fills the palette from the default palette file, or with the five built-in
 // biome colours when that file cannot be read; never a mixture of the two.

@@ -1,12 +1,12 @@
 #include "raster/ViewRenderer.h"
 
+#include "raster/RgbPixel.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-constexpr int kChannels = 3;
-
 long long FloorDiv(long long value, long long divisor)
 {
     const long long quotient = value / divisor;
@@ -22,7 +22,7 @@ struct c_RowSource
     long long height = 0;
     long long firstColumn = 0;
     long long zoom = 1;
-    unsigned char background[kChannels] = {0, 0, 0};
+    unsigned char background[kRgbChannels] = {0, 0, 0};
 };
 
 // Where the document has alpha, the picture shows it over the background,
@@ -31,26 +31,26 @@ void PixelColour(const c_RowSource& source, long long column, long long row, uns
 {
     if (row < 0 || row >= source.height || column < 0 || column >= source.width)
     {
-        std::memcpy(colour, source.background, kChannels);
+        std::memcpy(colour, source.background, kRgbChannels);
         return;
     }
     const long long index = row * source.width + column;
-    const unsigned char* pixel = source.data + index * kChannels;
+    const unsigned char* pixel = source.data + index * kRgbChannels;
     if (source.alpha == nullptr || source.alpha[index] == wxALPHA_OPAQUE)
     {
-        std::memcpy(colour, pixel, kChannels);
+        std::memcpy(colour, pixel, kRgbChannels);
         return;
     }
     const int alpha = source.alpha[index];
-    for (int channel = 0; channel < kChannels; ++channel)
+    for (int channel = 0; channel < kRgbChannels; ++channel)
         colour[channel] = static_cast<unsigned char>(
             (pixel[channel] * alpha + source.background[channel] * (255 - alpha) + 127) / 255);
 }
 
 void FillWithBackground(const c_RowSource& source, unsigned char* out, long long pixels)
 {
-    for (long long i = 0; i < pixels; ++i, out += kChannels)
-        std::memcpy(out, source.background, kChannels);
+    for (long long i = 0; i < pixels; ++i, out += kRgbChannels)
+        std::memcpy(out, source.background, kRgbChannels);
 }
 
 void RenderRow(const c_RowSource& source, long long imageRow, long long firstViewX, int width,
@@ -68,9 +68,9 @@ void RenderRow(const c_RowSource& source, long long imageRow, long long firstVie
         const long long begin = std::clamp<long long>(-firstColumn, 0, width);
         const long long end = std::clamp<long long>(source.width - firstColumn, begin, width);
         FillWithBackground(source, out, begin);
-        std::memcpy(out + begin * kChannels, source.data + (imageRow * source.width + firstColumn + begin) * kChannels,
-                    std::size_t(end - begin) * kChannels);
-        FillWithBackground(source, out + end * kChannels, width - end);
+        std::memcpy(out + begin * kRgbChannels, source.data + (imageRow * source.width + firstColumn + begin) * kRgbChannels,
+                    std::size_t(end - begin) * kRgbChannels);
+        FillWithBackground(source, out + end * kRgbChannels, width - end);
         return;
     }
     int outX = 0;
@@ -78,10 +78,10 @@ void RenderRow(const c_RowSource& source, long long imageRow, long long firstVie
     {
         const long long cell = FloorDiv(firstViewX + outX, source.zoom);
         const int runEnd = static_cast<int>(std::min<long long>(width, (cell + 1) * source.zoom - firstViewX));
-        unsigned char colour[kChannels];
+        unsigned char colour[kRgbChannels];
         PixelColour(source, source.firstColumn + cell, imageRow, colour);
         for (; outX < runEnd; ++outX)
-            std::memcpy(out + std::size_t(outX) * kChannels, colour, kChannels);
+            std::memcpy(out + std::size_t(outX) * kRgbChannels, colour, kRgbChannels);
     }
 }
 }
@@ -112,7 +112,7 @@ wxImage RenderViewArea(const wxImage& document, int firstColumn, int firstRow, i
         source.background[2] = background.Blue();
     }
 
-    const std::size_t rowBytes = std::size_t(area.width) * kChannels;
+    const std::size_t rowBytes = std::size_t(area.width) * kRgbChannels;
     unsigned char* out = view.GetData();
     long long previousImageRow = 0;
     for (int outY = 0; outY < area.height; ++outY)

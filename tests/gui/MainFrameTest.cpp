@@ -174,6 +174,27 @@ TEST_F(FrameTest, HelpBoxShowsTheHelpText)
     EXPECT_FALSE(text.EndsWith("\n"));
 }
 
+// Hidden boxes of earlier uses must not pile up until the program ends.
+TEST_F(FrameTest, EachAboutOrHelpBoxReplacesTheOneBefore)
+{
+    StartFrame();
+    for (int time = 0; time < 3; ++time)
+    {
+        wxTEST_DIALOG(SendMenu(m_Frame, ID_ABOUT), wxExpectDismissableModal<AboutDialog>(wxID_CANCEL));
+        wxTEST_DIALOG(SendMenu(m_Frame, ID_HELP), wxExpectDismissableModal<HelpDialog>(wxID_CANCEL));
+    }
+    Pump(20);
+    int aboutBoxes = 0;
+    int helpBoxes = 0;
+    for (wxWindow* child : m_Frame->GetChildren())
+    {
+        aboutBoxes += dynamic_cast<AboutDialog*>(child) != nullptr && !child->IsBeingDeleted();
+        helpBoxes += dynamic_cast<HelpDialog*>(child) != nullptr && !child->IsBeingDeleted();
+    }
+    EXPECT_EQ(aboutBoxes, 1);
+    EXPECT_EQ(helpBoxes, 1);
+}
+
 TEST_F(FrameTest, CloseTheEditorWithoutChangesClosesTheFrameWithoutAsking)
 {
     StartFrame();
