@@ -186,6 +186,8 @@ int RunSteps(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxStrin
     if (map == nullptr)
         return Fail("the map did not open");
     c_Canvas* canvas = map->GetCanvas();
+    // An opened map shows at zoom 8; the drag is measured at 1.
+    ChangeZoom(map, 1);
     ShowViewArea(frame, canvas);
     if (canvas->GetClientSize() != kViewArea.GetSize())
         return Fail("the view could not be made 1920 x 1080");

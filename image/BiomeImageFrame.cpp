@@ -2,6 +2,8 @@
 
 #include "app/ZonePainterFrame.h"
 #include "image/Canvas.h"
+#include "image/StatusField.h"
+#include "palette/BiomeName.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -17,6 +19,9 @@ constexpr int kZoomMin = 1;
 constexpr int kZoomMax = 32;
 constexpr int kNewMapSliderStart = 1;
 constexpr int kLoadedMapSliderStart = 8;
+
+constexpr int kZoomField = 1;
+constexpr int kPointerField = 2;
 }
 
 cBiomeImageFrame::cBiomeImageFrame(cZonePainterFrame* parent, const wxString& title, int side)
@@ -25,9 +30,7 @@ cBiomeImageFrame::cBiomeImageFrame(cZonePainterFrame* parent, const wxString& ti
       m_MainFrame(parent), m_DocumentTitle(title)
 {
     m_Canvas = new c_Canvas(this, side, parent->GetHistoryBudget());
-    Bind(EVT_MAP_EDITED, &cBiomeImageFrame::OnMapEdited, this);
-    BuildZoomRow(kNewMapSliderStart);
-    m_Canvas->Show();
+    Init(kNewMapSliderStart);
 }
 
 cBiomeImageFrame::cBiomeImageFrame(cZonePainterFrame* parent, const wxString& title, const wxImage& image)
@@ -36,12 +39,21 @@ cBiomeImageFrame::cBiomeImageFrame(cZonePainterFrame* parent, const wxString& ti
       m_MainFrame(parent), m_DocumentTitle(title)
 {
     m_Canvas = new c_Canvas(this, image, parent->GetHistoryBudget());
+    Init(kLoadedMapSliderStart);
+}
+
+// The canvas starts at the zoom the slider shows.
+void cBiomeImageFrame::Init(int zoom)
+{
     Bind(EVT_MAP_EDITED, &cBiomeImageFrame::OnMapEdited, this);
-    BuildZoomRow(kLoadedMapSliderStart);
+    Bind(EVT_MAP_POINTER, &cBiomeImageFrame::OnPointer, this);
+    BuildRow(zoom);
+    m_Canvas->SetZoom(zoom);
+    ShowZoom();
     m_Canvas->Show();
 }
 
-void cBiomeImageFrame::BuildZoomRow(int sliderStart)
+void cBiomeImageFrame::BuildRow(int sliderStart)
 {
     m_StatusBar = CreateStatusBar(3, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
     if (m_StatusBar != nullptr)
@@ -54,10 +66,13 @@ void cBiomeImageFrame::BuildZoomRow(int sliderStart)
     auto* row = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "status_line");
     m_ZoomSlider = new wxSlider(row, ID_ZOOM_SLIDER, sliderStart, kZoomMin, kZoomMax, wxDefaultPosition,
                                 wxSize(200, -1), wxSL_HORIZONTAL, wxDefaultValidator, "slider");
-    m_ZoomText = new wxStaticText(row, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(120, -1));
+    m_ZoomText = new c_StatusField(row, 90);
+    m_PointerText = new c_StatusField(row, 150);
+    m_BiomeText = new c_StatusField(row, 200);
     auto* rowLayout = new wxBoxSizer(wxHORIZONTAL);
     rowLayout->Add(m_ZoomSlider, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-    rowLayout->Add(m_ZoomText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+    for (c_StatusField* text : {m_ZoomText, m_PointerText, m_BiomeText})
+        rowLayout->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
     row->SetSizer(rowLayout);
 
     auto* layout = new wxBoxSizer(wxVERTICAL);
@@ -68,18 +83,53 @@ void cBiomeImageFrame::BuildZoomRow(int sliderStart)
 
 wxString cBiomeImageFrame::GetZoomText() const
 {
-    return m_StatusBar != nullptr ? m_StatusBar->GetStatusText(1) : m_ZoomText->GetLabel();
+    return m_StatusBar != nullptr ? m_StatusBar->GetStatusText(kZoomField) : m_ZoomText->GetText();
+}
+
+void cBiomeImageFrame::ShowZoom()
+{
+    const wxString text = wxString::Format("Zoom : %d", m_ZoomSlider->GetValue());
+    if (m_StatusBar != nullptr)
+        m_StatusBar->SetStatusText(text, kZoomField);
+    else
+        m_ZoomText->SetText(text);
+}
+
+// A status bar keeps its three fields: pixel and biome share the last.
+void cBiomeImageFrame::ShowPointer(const wxString& pixel, const wxString& biome)
+{
+    m_PointerLabel = pixel;
+    m_BiomeLabel = biome;
+    if (m_StatusBar != nullptr)
+    {
+        m_StatusBar->SetStatusText(biome.empty() ? pixel : pixel + "   " + biome, kPointerField);
+        return;
+    }
+    m_PointerText->SetText(pixel);
+    m_BiomeText->SetText(biome);
 }
 
 void cBiomeImageFrame::OnZoom(wxCommandEvent& event)
 {
-    const wxString text = wxString::Format("Zoom : %d", m_ZoomSlider->GetValue());
-    if (m_StatusBar != nullptr)
-        m_StatusBar->SetStatusText(text, 1);
-    else
-        m_ZoomText->SetLabel(text);
+    ShowZoom();
     m_Canvas->SetZoom(m_ZoomSlider->GetValue());
     event.Skip();
+}
+
+// One pixel of the map and a look through the palette: nothing that grows
+// with the map.
+void cBiomeImageFrame::OnPointer(c_PointerEvent& event)
+{
+    if (!event.IsOnMap())
+    {
+        ShowPointer(wxEmptyString, wxEmptyString);
+        return;
+    }
+    const c_PixelPoint pixel = event.Pixel();
+    const wxImage& image = m_Canvas->GetImage();
+    ShowPointer(wxString::Format("X : %d  Y : %d", pixel.x, pixel.y),
+                BiomeNameOf(m_MainFrame->GetPalette(), image.GetRed(pixel.x, pixel.y),
+                            image.GetGreen(pixel.x, pixel.y), image.GetBlue(pixel.x, pixel.y)));
 }
 
 bool cBiomeImageFrame::IsModified() const

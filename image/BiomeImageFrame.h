@@ -3,14 +3,15 @@
 #include <wx/mdi.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
-#include <wx/stattext.h>
 
 class c_Canvas;
+class c_StatusField;
 class c_MapEditedEvent;
+class c_PointerEvent;
 class cZonePainterFrame;
 
-// The window of one open map: its canvas, and below it the zoom slider with
-// the zoom shown beside it.
+// The window of one open map: its canvas, and below it a row with the zoom
+// slider, the zoom, the map pixel under the pointer and the biome there.
 class cBiomeImageFrame : public wxMDIChildFrame
 {
 public:
@@ -21,15 +22,22 @@ public:
 
     c_Canvas* GetCanvas() const { return m_Canvas; }
     wxSlider* GetZoomSlider() const { return m_ZoomSlider; }
-    // The text of the zoom field ("Zoom : " and the value once it moved).
+    // The texts of the row: "Zoom : " and the zoom, "X : x  Y : y" for the
+    // pixel under the pointer, and the biome there (both empty off the map).
     wxString GetZoomText() const;
+    const wxString& GetPointerText() const { return m_PointerLabel; }
+    const wxString& GetBiomeText() const { return m_BiomeLabel; }
     // The title without the mark of unsaved changes.
     const wxString& GetDocumentTitle() const { return m_DocumentTitle; }
     bool IsModified() const;
 
 private:
-    void BuildZoomRow(int sliderStart);
+    void Init(int zoom);
+    void BuildRow(int sliderStart);
+    void ShowZoom();
+    void ShowPointer(const wxString& pixel, const wxString& biome);
     void OnZoom(wxCommandEvent& event);
+    void OnPointer(c_PointerEvent& event);
     void OnMapEdited(c_MapEditedEvent& event);
     void OnClose(wxCloseEvent& event);
     void ShowTitle();
@@ -39,9 +47,13 @@ private:
     c_Canvas* m_Canvas = nullptr;
     wxStatusBar* m_StatusBar = nullptr;
     wxSlider* m_ZoomSlider = nullptr;
-    // Where the toolkit gives MDI children no status bar, the zoom row is
-    // built by hand and this shows the zoom field.
-    wxStaticText* m_ZoomText = nullptr;
+    // Where the toolkit gives MDI children no status bar, the row is built
+    // by hand and these show its fields.
+    c_StatusField* m_ZoomText = nullptr;
+    c_StatusField* m_PointerText = nullptr;
+    c_StatusField* m_BiomeText = nullptr;
+    wxString m_PointerLabel;
+    wxString m_BiomeLabel;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -14,6 +14,7 @@ constexpr const char* kCursorFile = "zone_painter_cursor.ico";
 }
 
 wxDEFINE_EVENT(EVT_MAP_EDITED, c_MapEditedEvent);
+wxDEFINE_EVENT(EVT_MAP_POINTER, c_PointerEvent);
 
 wxBEGIN_EVENT_TABLE(c_Canvas, wxHVScrolledWindow)
     EVT_PAINT(c_Canvas::OnPaint)
@@ -23,6 +24,7 @@ wxBEGIN_EVENT_TABLE(c_Canvas, wxHVScrolledWindow)
     EVT_LEFT_UP(c_Canvas::OnButtonUp)
     EVT_MIDDLE_UP(c_Canvas::OnButtonUp)
     EVT_RIGHT_UP(c_Canvas::OnButtonUp)
+    EVT_LEAVE_WINDOW(c_Canvas::OnLeaveWindow)
     EVT_MOUSEWHEEL(c_Canvas::OnMouseWheel)
 wxEND_EVENT_TABLE()
 
@@ -183,17 +185,38 @@ void c_Canvas::OnLeftDown(wxMouseEvent& event)
 // began elsewhere or with another button stamp only where they are.
 void c_Canvas::OnMotion(wxMouseEvent& event)
 {
+    const c_PixelPoint pixel = PixelUnder(event.GetPosition());
+    ShowPointer(pixel, true);
     if (!event.Dragging())
     {
         EndStroke();
         return;
     }
-    const c_PixelPoint pixel = PixelUnder(event.GetPosition());
     if (m_LeftStroke && event.LeftIsDown())
         Repaint(m_Document.ContinueStroke(m_Brush, pixel));
     else
         Repaint(m_Document.StampAlone(m_Brush, pixel));
     event.Skip();
+}
+
+void c_Canvas::OnLeaveWindow(wxMouseEvent& event)
+{
+    ShowPointer({}, false);
+    event.Skip();
+}
+
+// Only a move onto another map pixel is told, so a slow move at a high zoom
+// costs nothing.
+void c_Canvas::ShowPointer(c_PixelPoint pixel, bool onCanvas)
+{
+    const bool onMap = onCanvas && pixel.x >= 0 && pixel.y >= 0 && pixel.x < m_ImageWidth && pixel.y < m_ImageHeight;
+    if (onMap == m_PointerOnMap && (!onMap || pixel == m_PointerPixel))
+        return;
+    m_PointerOnMap = onMap;
+    m_PointerPixel = pixel;
+    c_PointerEvent event(EVT_MAP_POINTER, GetId(), pixel, onMap);
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
 }
 
 void c_Canvas::OnButtonUp(wxMouseEvent& event)

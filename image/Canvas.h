@@ -3,6 +3,7 @@
 #include "brushes/PaintBrush.h"
 #include "document/MapDocument.h"
 #include "image/MapEditedEvent.h"
+#include "image/PointerEvent.h"
 #include "raster/BrushTip.h"
 #include "raster/PixelRect.h"
 
@@ -67,6 +68,8 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnButtonUp(wxMouseEvent& event);
+    void OnLeaveWindow(wxMouseEvent& event);
+    void ShowPointer(c_PixelPoint pixel, bool onCanvas);
     void OnMouseWheel(wxMouseEvent& event);
     c_PixelPoint PixelUnder(const wxPoint& clientPosition) const;
     void Repaint(const c_PixelRect& changed);
@@ -81,6 +84,9 @@ private:
     std::unique_ptr<wxCursor> m_Cursor;
     // The left button went down here and is held: motions join stamps.
     bool m_LeftStroke = false;
+    // What the map window last heard about the pointer.
+    c_PixelPoint m_PointerPixel;
+    bool m_PointerOnMap = false;
 
     wxDECLARE_EVENT_TABLE();
 };

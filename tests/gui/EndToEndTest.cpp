@@ -28,22 +28,12 @@ TEST_F(FrameTest, OpenPaintFillAndSaveAMap)
     ClickButton(m_Frame->GetPaintToolBar()->FindWindow(10302));
     ClickButton(m_Frame->GetPaintToolBar()->FindWindow(10401));
 
-    // A drag across the top of the map: the block brush's 10 x 10 white
-    // square lies 5 pixels left of and above its hotspot (10, 10).
+    // A drag across the top of the map, opened at zoom 8, from pixel
+    // (15, 12) to (30, 12): the block brush's 10 x 10 white square lies 5
+    // pixels left of and above its hotspot (10, 10).
     c_Canvas* canvas = frame->GetCanvas();
-    wxMouseEvent press(wxEVT_LEFT_DOWN);
-    press.m_x = 150;
-    press.m_y = 95;
-    press.m_leftDown = true;
-    canvas->ProcessWindowEvent(press);
-    for (int x = 160; x <= 300; x += 10)
-    {
-        wxMouseEvent drag(wxEVT_MOTION);
-        drag.m_x = x;
-        drag.m_y = 95;
-        drag.m_leftDown = true;
-        canvas->ProcessWindowEvent(drag);
-    }
+    ASSERT_EQ(canvas->GetZoom(), 8);
+    DragLeft(canvas, {{15 * 8, 12 * 8}, {20 * 8 + 7, 12 * 8 + 3}, {30 * 8 + 2, 12 * 8 + 7}});
     SendMenu(m_Frame, ID_FLOOD_FILL);
     const std::string savedPath = File("painted.png");
     wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(savedPath));
@@ -51,7 +41,7 @@ TEST_F(FrameTest, OpenPaintFillAndSaveAMap)
     wxImage saved(savedPath, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(saved.IsOk());
     ASSERT_EQ(saved.GetSize(), wxSize(side, side));
-    const wxRect stroke(150 - 5, 95 - 5, 300 - 150 + 10, 10);
+    const wxRect stroke(15 - 5, 12 - 5, 30 - 15 + 10, 10);
     const Rgb swamp{40, 90, 60};
     long wrong = 0;
     for (int y = 0; y < side; ++y)

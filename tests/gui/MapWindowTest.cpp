@@ -87,7 +87,7 @@ TEST_F(FrameTest, NewBiomeOpensABlackMapOfTheChosenSize)
     EXPECT_EQ(frame->GetZoomSlider()->GetId(), 11001);
     EXPECT_EQ(frame->GetZoomSlider()->GetMin(), 1);
     EXPECT_EQ(frame->GetZoomSlider()->GetMax(), 32);
-    EXPECT_EQ(frame->GetZoomText(), "");
+    EXPECT_EQ(frame->GetZoomText(), "Zoom : 1");
     const wxImage& image = frame->GetCanvas()->GetImage();
     EXPECT_EQ(image.GetSize(), wxSize(4096, 4096));
     EXPECT_FALSE(image.HasAlpha());
@@ -212,6 +212,45 @@ TEST_F(FrameTest, WheelTurnsTheBrushAndStillScrollsTheView)
     EXPECT_EQ(turned.hotspotX, static_cast<std::uint32_t>(turned.image.GetWidth() / 2));
 }
 
+TEST_F(FrameTest, RowUnderTheMapShowsThePixelUnderThePointerAndItsBiome)
+{
+    StartFrame();
+    cBiomeImageFrame* frame = NewMap(4);
+    c_Canvas* canvas = frame->GetCanvas();
+    Click(canvas, 100, 100);
+    canvas->GetImage().SetRGB(20, 20, 1, 2, 3);
+    canvas->GetImage().SetRGB(21, 20, 255, 228, 119);
+    const struct
+    {
+        int x, y;
+        const char* pixel;
+        const char* biome;
+    } cases[] = {
+        {100, 100, "X : 100  Y : 100", "Forest"},
+        {10, 10, "X : 10  Y : 10", "Unpainted"},
+        {20, 20, "X : 20  Y : 20", "Off palette"},
+        {21, 20, "X : 21  Y : 20", "Desert"},
+    };
+    for (const auto& c : cases)
+    {
+        SendMouse(canvas, wxEVT_MOTION, c.x, c.y, false);
+        EXPECT_EQ(frame->GetPointerText(), c.pixel);
+        EXPECT_EQ(frame->GetBiomeText(), c.biome);
+    }
+    // Magnified and scrolled, the row names the image pixel, not the point
+    // of the window.
+    MoveZoomSlider(frame, 4);
+    canvas->ScrollToRowColumn(20, 16);
+    Pump();
+    SendMouse(canvas, wxEVT_MOTION, 4 * 5 + 3, 0, false);
+    EXPECT_EQ(frame->GetPointerText(), "X : 21  Y : 20");
+    EXPECT_EQ(frame->GetBiomeText(), "Desert");
+    SendMouse(canvas, wxEVT_LEAVE_WINDOW, 4 * 5 + 3, -1, false);
+    EXPECT_EQ(frame->GetPointerText(), "");
+    EXPECT_EQ(frame->GetBiomeText(), "");
+    EXPECT_EQ(PixelOf(canvas->GetImage(), 10, 10), (Rgb{0, 0, 0}));
+}
+
 TEST_F(FrameTest, ZoomSliderSetsZoomAndKeepsTheFirstVisiblePixel)
 {
     StartFrame();
@@ -322,8 +361,10 @@ TEST_F(FrameTest, OpenAcceptsAStandardSizeMap)
     cBiomeImageFrame* frame = m_Frame->GetActiveImageFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetTitle(), path);
+    // The canvas draws at the zoom the slider shows.
     EXPECT_EQ(frame->GetZoomSlider()->GetValue(), 8);
-    EXPECT_EQ(frame->GetCanvas()->GetZoom(), 1);
+    EXPECT_EQ(frame->GetCanvas()->GetZoom(), 8);
+    EXPECT_EQ(frame->GetZoomText(), "Zoom : 8");
     const wxImage expected = PatternedMap(4096);
     EXPECT_EQ(memcmp(frame->GetCanvas()->GetImage().GetData(), expected.GetData(), 4096u * 4096u * 3u), 0);
     EXPECT_TRUE(LogText().EndsWith("Selected Biome->Load PNG File\n" + path + "\nX Size : 4096 \t Y Size : 4096\n"));
