@@ -18,5 +18,13 @@ bool cApp::OnInit()
 {
     m_Frame = new cZonePainterFrame();
     m_Frame->Show(true);
+    // The files are opened once the event loop runs, with the frame on
+    // screen behind their progress and messages.
+    wxArrayString paths = argv.GetArguments();
+    if (paths.size() > 1)
+    {
+        paths.RemoveAt(0);
+        m_Frame->CallAfter(&cZonePainterFrame::OpenMapFiles, paths);
+    }
     return true;
 }

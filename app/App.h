@@ -8,7 +8,8 @@ class cApp : public wxApp
 {
 public:
     cApp();
-    // Command-line arguments are deliberately not parsed: the program takes none.
+    // Every command-line argument names a PNG file to open, as a desktop's
+    // "Open with" passes them; there are no options to parse.
     bool OnInit() override;
 
 private:

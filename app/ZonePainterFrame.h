@@ -49,6 +49,11 @@ public:
     // is usually hidden, into a message box as well.
     void ReportFailedSave(const wxString& line);
 
+    // Opens each PNG file as Load Existing PNG File opens the file the user
+    // chose (the paths given at start-up); relative paths are taken from
+    // the working folder.
+    void OpenMapFiles(const wxArrayString& paths);
+
     // Save PNG File for this map; false when cancelled or failed.
     bool SaveMap(cBiomeImageFrame* imageFrame);
     // Asks whether to save a map's changes before it closes; true when it
@@ -98,6 +103,7 @@ private:
     void OnAbout(wxCommandEvent& event);
 
     void OpenImageFrame(cBiomeImageFrame* frame);
+    void OpenMapFile(const wxString& path);
     void OnCloseMap(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
 

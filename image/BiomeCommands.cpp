@@ -12,6 +12,7 @@
 #include "raster/PngCodec.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 
 namespace
@@ -52,16 +53,30 @@ void cZonePainterFrame::OnNewBiome(wxCommandEvent&)
     OpenImageFrame(new cBiomeImageFrame(this, "Biome Image", static_cast<int>(m_MapSize)));
 }
 
-// The size is judged from the PNG header before anything is decoded, and an
-// accepted file is decoded once, straight into the map.
 void cZonePainterFrame::OnLoadPNG(wxCommandEvent&)
 {
     Log("Selected Biome->Load PNG File\n");
     const std::optional<wxString> chosen = AskForFile(
         GetClientWindow(), {"Select a PNG file", kPngWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, "filedlg"});
-    if (!chosen)
-        return;
-    const wxString& path = *chosen;
+    if (chosen)
+        OpenMapFile(*chosen);
+}
+
+// The file dialog gives full paths; so do these, for the log and the title.
+void cZonePainterFrame::OpenMapFiles(const wxArrayString& paths)
+{
+    for (const wxString& path : paths)
+    {
+        wxFileName name(path);
+        name.MakeAbsolute();
+        OpenMapFile(name.GetFullPath());
+    }
+}
+
+// The size is judged from the PNG header before anything is decoded, and an
+// accepted file is decoded once, straight into the map.
+void cZonePainterFrame::OpenMapFile(const wxString& path)
+{
     Log(path + "\n");
 
     std::uint32_t width = 0;

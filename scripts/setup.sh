@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libpng-dev zlib1g-dev libdeflate-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth libxtst-dev
+  xvfb xauth libxtst-dev desktop-file-utils
   clang libclang-rt-14-dev
   ccache
 )

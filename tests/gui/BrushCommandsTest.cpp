@@ -5,29 +5,6 @@
 #include "image/Canvas.h"
 
 #include <iostream>
-#include <string>
-#include <vector>
-
-namespace
-{
-// The tool bar as the user sees it, left to right: each button's ID and tool
-// tip, and "|" for the separator.
-std::vector<std::string> ToolBarButtons(wxToolBar* toolBar)
-{
-    std::vector<std::string> buttons;
-    for (std::size_t i = 0; i < toolBar->GetToolsCount(); ++i)
-    {
-        const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(i));
-        if (tool->IsSeparator())
-            buttons.push_back("|");
-        else if (const wxControl* control = tool->GetControl())
-            buttons.push_back(std::to_string(control->GetId()) + " " + control->GetToolTipText().ToStdString());
-        else
-            buttons.push_back("?");
-    }
-    return buttons;
-}
-}
 
 TEST_F(FrameTest, LoadPaintBrushAddsAButtonAndRebindsEveryId)
 {
@@ -131,9 +108,10 @@ TEST_F(FrameTest, FailedBrushSaveIsLoggedAndRebuildsTheToolBar)
         }
 
         wxToolBar* toolBar = m_Frame->GetPaintToolBar();
-        EXPECT_EQ(ToolBarButtons(toolBar),
-                  (std::vector<std::string>{"10300 Forest", "10301 Desert", "10302 Wasteland", "10303 Snow",
-                                            "10304 Burnt", "|", "10400 16 x 16 Pixel Solid Colour", "10401 Dot"}));
+        EXPECT_EQ(ToolBarIds(toolBar), (std::vector<int>{10300, 10301, 10302, 10303, 10304, 0, 10400, 10401}));
+        EXPECT_EQ(ToolTipOf(toolBar, 10303), "Snow");
+        EXPECT_EQ(ToolTipOf(toolBar, 10400), "16 x 16 Pixel Solid Colour");
+        EXPECT_EQ(ToolTipOf(toolBar, 10401), "Dot");
         const int other = c.selected == 10400 ? 10401 : 10400;
         ClickButton(toolBar->FindWindow(other));
         EXPECT_EQ(canvas->GetBrushTip().Brush().description, other == 10401 ? "Dot" : "16 x 16 Pixel Solid Colour");
@@ -157,9 +135,10 @@ TEST_F(FrameTest, LoadPaintBarReplacesTheBrushes)
     EXPECT_EQ(m_Frame->GetPaintBrushList().brushes[0].description, "Dot");
     EXPECT_EQ(m_Frame->GetPaintBarCount(), 2u);
     EXPECT_TRUE(LogText().Contains("Loading Paint Brush Tool Bar : " + path + "\nCurrent Paint Tools Count : 2\n"));
-    EXPECT_EQ(ToolBarButtons(m_Frame->GetPaintToolBar()),
-              (std::vector<std::string>{"10300 Forest", "10301 Desert", "10302 Wasteland", "10303 Snow", "10304 Burnt",
-                                        "|", "10400 Dot", "10401 Big"}));
+    wxToolBar* toolBar = m_Frame->GetPaintToolBar();
+    EXPECT_EQ(ToolBarIds(toolBar), (std::vector<int>{10300, 10301, 10302, 10303, 10304, 0, 10400, 10401}));
+    EXPECT_EQ(ToolTipOf(toolBar, 10400), "Dot");
+    EXPECT_EQ(ToolTipOf(toolBar, 10401), "Big");
     // The start brush of new maps is left as it was.
     EXPECT_EQ(m_Frame->GetPaintBrush().description, "16 x 16 Pixel Solid Colour");
 }

@@ -4,6 +4,8 @@
 #include "image/Canvas.h"
 #include "MapSizeAnswer.h"
 
+#include <wx/tooltip.h>
+
 #include <chrono>
 #include <thread>
 
@@ -149,6 +151,23 @@ c_Canvas* FrameTest::ActiveCanvas()
 wxString FrameTest::LogText() const
 {
     return m_Frame->GetLogWindow()->GetValue();
+}
+
+std::vector<int> ToolBarIds(wxToolBar* toolBar)
+{
+    std::vector<int> ids;
+    for (size_t i = 0; i < toolBar->GetToolsCount(); ++i)
+    {
+        const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(i));
+        ids.push_back(tool->IsSeparator() ? 0 : tool->GetControl()->GetId());
+    }
+    return ids;
+}
+
+wxString ToolTipOf(wxToolBar* toolBar, int id)
+{
+    wxWindow* button = toolBar->FindWindow(id);
+    return button != nullptr && button->GetToolTip() != nullptr ? button->GetToolTip()->GetTip() : "";
 }
 
 Rgb PixelOf(const wxImage& image, int x, int y)

@@ -100,6 +100,10 @@ protected:
     cZonePainterFrame* m_Frame = nullptr;
 };
 
+// The buttons on the tool bar in order, with their IDs; a separator is 0.
+std::vector<int> ToolBarIds(wxToolBar* toolBar);
+wxString ToolTipOf(wxToolBar* toolBar, int id);
+
 // Pixel (x, y) of an image as one comparable value.
 struct Rgb
 {

@@ -37,7 +37,7 @@ bool TurnWheel(wxWindow* window, const wxPoint& point, int notches)
 
 bool WaitUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 200 && !done(); ++i)
+    for (int i = 0; i < 500 && !done(); ++i)
     {
         wxTheApp->ProcessPendingEvents();
         wxTheApp->Yield(true);

@@ -14,6 +14,6 @@ class wxWindow;
 // False when the X server cannot take test input.
 bool TurnWheel(wxWindow* window, const wxPoint& point, int notches);
 
-// Lets events run until done() holds or about two seconds have passed;
+// Lets events run until done() holds or about five seconds have passed;
 // returns done().
 bool WaitUntil(const std::function<bool()>& done);

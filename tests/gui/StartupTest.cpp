@@ -1,7 +1,6 @@
 #include "GuiTestSupport.h"
 
 #include <wx/button.h>
-#include <wx/tooltip.h>
 
 namespace
 {
@@ -15,24 +14,6 @@ const ExpectedColour kBuiltInColours[] = {
     {"Forest", 0, 64, 0},       {"Desert", 255, 228, 119}, {"Wasteland", 255, 168, 0},
     {"Snow", 255, 255, 255},    {"Burnt", 186, 0, 255},
 };
-
-// The buttons on the tool bar in order, with their IDs; a separator is 0.
-std::vector<int> ToolBarIds(wxToolBar* toolBar)
-{
-    std::vector<int> ids;
-    for (size_t i = 0; i < toolBar->GetToolsCount(); ++i)
-    {
-        const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(i));
-        ids.push_back(tool->IsSeparator() ? 0 : tool->GetControl()->GetId());
-    }
-    return ids;
-}
-
-wxString ToolTipOf(wxToolBar* toolBar, int id)
-{
-    wxWindow* button = toolBar->FindWindow(id);
-    return button != nullptr && button->GetToolTip() != nullptr ? button->GetToolTip()->GetTip() : "";
-}
 }
 
 TEST_F(FrameTest, WithoutDefaultFilesStartsWithBuiltInColoursAndBrush)
