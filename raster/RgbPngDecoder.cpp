@@ -270,7 +270,8 @@ e_RgbPngDecode DecodeRgbPng(std::FILE* file, wxImage& image, const wxSize& expec
     const std::uint64_t fileBytes = FileSize(file);
     const c_RowLayout layout = LayoutOf(header);
     const std::uint64_t pixelBytes = std::uint64_t(layout.PixelCount()) * layout.channels;
-    if (fileBytes == 0 || fileBytes > std::max(kSmallFileBytes, pixelBytes / kLeastImageBytesPerFileByte))
+    // A file that shrank below its head since is left to libpng to refuse.
+    if (fileBytes < kPngHeadBytes || fileBytes > std::max(kSmallFileBytes, pixelBytes / kLeastImageBytesPerFileByte))
         return e_RgbPngDecode::OTHER_KIND;
     image = wxImage();
     error = ChangedSizeRefusal(expected, header.width, header.height);
