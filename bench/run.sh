@@ -9,6 +9,7 @@
 # writes nothing).
 #
 #   bench/run.sh [PNG_RUNS [PIXEL_RUNS]]     (default 3 and 5)
+#   ZP_BENCH_ONLY=open bench/run.sh [RUNS]   only the open rows
 #
 # Times are medians over the runs. This program's times are the operation's
 # own time inside its process; the peers' are whole-process wall times.
@@ -101,18 +102,22 @@ make_maps() {
   done
 }
 
-measure_png() {
-  make_maps
+measure_open() {
   local writer
   for ((run = 1; run <= png_runs; run++)); do
-    echo "PNG run $run of $png_runs" >&2
+    echo "open run $run of $png_runs" >&2
     for writer in "${writers[@]}"; do
       timed "open-$writer" "$measure" open "$work/map-$writer.png"
-      timed "open-vips-$writer" vips avg "$work/map-$writer.png"
-      timed "open-gui-$writer" "${xvfb[@]}" "$build/bench/zp_gui_session" "$work/map-$writer.png"
+      timed "vips-avg-$writer" vips avg "$work/map-$writer.png"
+      timed "gui-open-$writer" "${xvfb[@]}" "$build/bench/zp_gui_session" "$work/map-$writer.png"
     done
-    timed open-wx "$measure" open-wx "$work/map-zp.png"
+    timed loadfile-wx "$measure" open-wx "$work/map-zp.png"
+  done
+}
 
+measure_save() {
+  for ((run = 1; run <= png_runs; run++)); do
+    echo "save run $run of $png_runs" >&2
     timed save "$measure" save "$work/map-zp.png" "$work/saved.png"
     check_png "$work/saved.png" 16384
     timed save-vips vips copy "$work/map.v" "$work/saved-vips.png[compression=9]"
@@ -189,24 +194,26 @@ open_rows() {
   for writer in "${writers[@]}"; do
     peer="vips avg map-$writer.png"
     row "open 16K written by $writer, headless" "$(median_of "$work/open-$writer.own")" "$peer" \
-      "$(median_of "$work/open-vips-$writer.wall")" 0.2 \
-      "$(mib "$work/open-$writer.rss") / $(mib "$work/open-vips-$writer.rss")"
-    row "  the same in the real windows (GUI)" "$(median_of "$work/open-gui-$writer.own")" "$peer" \
-      "$(median_of "$work/open-vips-$writer.wall")" 0.3 ""
+      "$(median_of "$work/vips-avg-$writer.wall")" 0.2 \
+      "$(mib "$work/open-$writer.rss") / $(mib "$work/vips-avg-$writer.rss")"
+    row "  the same in the real windows (GUI)" "$(median_of "$work/gui-open-$writer.own")" "$peer" \
+      "$(median_of "$work/vips-avg-$writer.wall")" 0.3 ""
   done
-  row "  before: wxImage::LoadFile (map-zp.png)" "$(median_of "$work/open-wx.own")" "vips avg map-zp.png" \
-    "$(median_of "$work/open-vips-zp.wall")" - "$(mib "$work/open-wx.rss")"
+  row "  before: wxImage::LoadFile (map-zp.png)" "$(median_of "$work/loadfile-wx.own")" "vips avg map-zp.png" \
+    "$(median_of "$work/vips-avg-zp.wall")" - "$(mib "$work/loadfile-wx.rss")"
 }
 
-print_table() {
-  local save_vips
-  save_vips=$(median_of "$work/save-vips.wall")
+print_header() {
   echo
   echo "Zone Painter against its peers, $(date -u +%Y-%m-%d), $(nproc) cores, $png_runs PNG runs, medians"
   # shellcheck disable=SC2059
   printf "$format" operation "this" peer "peer" ratio goal "" "peak MiB this/peer"
   separator
-  open_rows
+}
+
+other_rows() {
+  local save_vips
+  save_vips=$(median_of "$work/save-vips.wall")
   row "save 16K, zlib 9" "$(median_of "$work/save.own")" "vips copy map.v out.png[compression=9]" "$save_vips" 0.6 \
     "$(mib "$work/save.rss") / $(mib "$work/save-vips.rss")"
   row "  before: wxImage::SaveFile (PngZL/ZM 9, ZS 0)" "$(median_of "$work/save-wx.own")" \
@@ -235,16 +242,22 @@ main() {
   build_release
   rm -rf "$work"
   mkdir -p "$work"
-  measure_png
-  measure_pixels
-  measure_sessions
-  print_table
+  make_maps
+  measure_open
+  if [ "${ZP_BENCH_ONLY:-}" != open ]; then
+    measure_save
+    measure_pixels
+    measure_sessions
+  fi
+  print_header
+  open_rows
+  [ "${ZP_BENCH_ONLY:-}" = open ] || other_rows
   rm -f "$work"/*.png "$work"/*.v
   if [ ${#failures[@]} -gt 0 ]; then
     printf 'FAILED: %s\n' "${failures[@]}"
     exit 1
   fi
-  echo "every saved PNG passed pngcheck and read back to the saved pixels"
+  echo "every saved PNG passed pngcheck and read back to the saved pixels; every map opened to its pixels"
 }
 
 main
