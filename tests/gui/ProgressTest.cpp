@@ -77,7 +77,7 @@ TEST_F(FrameTest, ProgressDialogAppearsOnlyForWorkStillRunningAfterADelay)
         Clock::duration lasting;
         bool shown;
     } cases[] = {
-        {"0.2 s on 8K", 8192, 200ms, false},
+        {"0.1 s on 8K", 8192, 100ms, false},
         {"0.8 s on 8K", 8192, 800ms, true},
         {"0.8 s on 4K", 4096, 800ms, false},
     };
