@@ -4,6 +4,8 @@
 #include "image/Canvas.h"
 #include "image/StatusField.h"
 #include "palette/BiomeName.h"
+#include "image/OverviewWindow.h"
+#include "image/ViewMovedEvent.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -46,6 +48,7 @@ cBiomeImageFrame::cBiomeImageFrame(cZonePainterFrame* parent, const wxString& ti
 void cBiomeImageFrame::Init(int zoom)
 {
     Bind(EVT_MAP_EDITED, &cBiomeImageFrame::OnMapEdited, this);
+    BuildOverview();
     Bind(EVT_MAP_POINTER, &cBiomeImageFrame::OnPointer, this);
     BuildRow(zoom);
     m_Canvas->SetZoom(zoom);
@@ -61,6 +64,7 @@ void cBiomeImageFrame::BuildRow(int sliderStart)
         m_ZoomSlider = new wxSlider(m_StatusBar, ID_ZOOM_SLIDER, sliderStart, kZoomMin, kZoomMax,
                                     wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL,
                                     wxDefaultValidator, "slider");
+        SetSizer(MapAndOverview());
         return;
     }
     auto* row = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "status_line");
@@ -76,9 +80,26 @@ void cBiomeImageFrame::BuildRow(int sliderStart)
     row->SetSizer(rowLayout);
 
     auto* layout = new wxBoxSizer(wxVERTICAL);
-    layout->Add(m_Canvas, 1, wxEXPAND);
+    layout->Add(MapAndOverview(), 1, wxEXPAND);
     layout->Add(row, 0, wxEXPAND);
     SetSizer(layout);
+}
+
+// The overview follows every change of the pixels (OnMapEdited) and of the
+// view within the event that made it.
+void cBiomeImageFrame::BuildOverview()
+{
+    m_Overview = new c_OverviewWindow(this, m_Canvas);
+    Bind(EVT_MAP_VIEW_MOVED, [this](wxCommandEvent&) { m_Overview->ViewMoved(); });
+}
+
+// The canvas takes all the room the overview at its right leaves.
+wxSizer* cBiomeImageFrame::MapAndOverview()
+{
+    auto* layout = new wxBoxSizer(wxHORIZONTAL);
+    layout->Add(m_Canvas, 1, wxEXPAND);
+    layout->Add(m_Overview, 0, wxALIGN_TOP | wxALL, 4);
+    return layout;
 }
 
 wxString cBiomeImageFrame::GetZoomText() const
@@ -141,6 +162,7 @@ void cBiomeImageFrame::OnMapEdited(c_MapEditedEvent& event)
 {
     if (event.HistoryCleared())
         m_MainFrame->Log("Too large to undo, history cleared : " + m_DocumentTitle + "\n");
+    m_Overview->MapChanged(event.Changed());
     ShowTitle();
     event.Skip();
 }

@@ -6,6 +6,7 @@
 
 class c_Canvas;
 class c_StatusField;
+class c_OverviewWindow;
 class c_MapEditedEvent;
 class c_PointerEvent;
 class cZonePainterFrame;
@@ -21,6 +22,7 @@ public:
     cBiomeImageFrame(cZonePainterFrame* parent, const wxString& title, const wxImage& image);
 
     c_Canvas* GetCanvas() const { return m_Canvas; }
+    c_OverviewWindow* GetOverview() const { return m_Overview; }
     wxSlider* GetZoomSlider() const { return m_ZoomSlider; }
     // The texts of the row: "Zoom : " and the zoom, "X : x  Y : y" for the
     // pixel under the pointer, and the biome there (both empty off the map).
@@ -36,6 +38,8 @@ private:
     void BuildRow(int sliderStart);
     void ShowZoom();
     void ShowPointer(const wxString& pixel, const wxString& biome);
+    void BuildOverview();
+    wxSizer* MapAndOverview();
     void OnZoom(wxCommandEvent& event);
     void OnPointer(c_PointerEvent& event);
     void OnMapEdited(c_MapEditedEvent& event);
@@ -45,6 +49,7 @@ private:
     cZonePainterFrame* m_MainFrame;
     wxString m_DocumentTitle;
     c_Canvas* m_Canvas = nullptr;
+    c_OverviewWindow* m_Overview = nullptr;
     wxStatusBar* m_StatusBar = nullptr;
     wxSlider* m_ZoomSlider = nullptr;
     // Where the toolkit gives MDI children no status bar, the row is built

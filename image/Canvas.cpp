@@ -1,5 +1,7 @@
 #include "image/Canvas.h"
 
+#include "image/ViewMovedEvent.h"
+
 #include "raster/BlackMap.h"
 #include "raster/ViewRenderer.h"
 
@@ -8,6 +10,8 @@
 #include <wx/log.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr const char* kCursorFile = "zone_painter_cursor.ico";
@@ -15,9 +19,11 @@ constexpr const char* kCursorFile = "zone_painter_cursor.ico";
 
 wxDEFINE_EVENT(EVT_MAP_EDITED, c_MapEditedEvent);
 wxDEFINE_EVENT(EVT_MAP_POINTER, c_PointerEvent);
+wxDEFINE_EVENT(EVT_MAP_VIEW_MOVED, wxCommandEvent);
 
 wxBEGIN_EVENT_TABLE(c_Canvas, wxHVScrolledWindow)
     EVT_PAINT(c_Canvas::OnPaint)
+    EVT_SIZE(c_Canvas::OnSize)
     EVT_ENTER_WINDOW(c_Canvas::OnEnterWindow)
     EVT_LEFT_DOWN(c_Canvas::OnLeftDown)
     EVT_MOTION(c_Canvas::OnMotion)
@@ -89,6 +95,7 @@ void c_Canvas::SetZoom(int zoom)
     wxVarHScrollHelper::RefreshAll();
     wxVarVScrollHelper::RefreshAll();
     Refresh();
+    NoteViewMoves();
 }
 
 wxPoint c_Canvas::ImagePixelAt(const wxPoint& clientPosition) const
@@ -111,6 +118,55 @@ void c_Canvas::RefreshImageRect(const c_PixelRect& rect)
         RefreshRect(visible, false);
 }
 
+c_PixelRect c_Canvas::VisibleImageRect() const
+{
+    const wxPosition first = GetVisibleBegin();
+    const wxSize client = GetClientSize();
+    const int column = static_cast<int>(first.GetColumn());
+    const int row = static_cast<int>(first.GetRow());
+    const int columns = std::min((client.x + m_Zoom - 1) / m_Zoom, m_ImageWidth - column);
+    const int rows = std::min((client.y + m_Zoom - 1) / m_Zoom, m_ImageHeight - row);
+    if (columns <= 0 || rows <= 0)
+        return {};
+    return {column, row, columns, rows};
+}
+
+void c_Canvas::CentreOn(const wxPoint& pixel)
+{
+    const wxSize client = GetClientSize();
+    const int columns = std::max(1, client.x / m_Zoom);
+    const int rows = std::max(1, client.y / m_Zoom);
+    const int column = std::clamp(pixel.x - columns / 2, 0, std::max(0, m_ImageWidth - columns));
+    const int row = std::clamp(pixel.y - rows / 2, 0, std::max(0, m_ImageHeight - rows));
+    ScrollToRowColumn(row, column);
+    NoteViewMoves();
+}
+
+void c_Canvas::CentreOnAfterLayout(const wxPoint& pixel)
+{
+    CentreOn(pixel);
+    m_CentreAfterLayout = pixel;
+}
+
+// The scroll helper has taken the new size by the time this runs.
+void c_Canvas::OnSize(wxSizeEvent& event)
+{
+    if (m_CentreAfterLayout)
+        CentreOn(*m_CentreAfterLayout);
+    event.Skip();
+}
+
+void c_Canvas::NoteViewMoves()
+{
+    const c_PixelRect view = VisibleImageRect();
+    if (view == m_ViewRect)
+        return;
+    m_ViewRect = view;
+    wxCommandEvent event(EVT_MAP_VIEW_MOVED, GetId());
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
+}
+
 // Only the damaged part of the view is rendered, so a repaint costs the same
 // on a 16K map as on a 4K one.
 void c_Canvas::OnPaint(wxPaintEvent&)
@@ -119,6 +175,9 @@ void c_Canvas::OnPaint(wxPaintEvent&)
     const wxRect area = GetUpdateRegion().GetBox().Intersect(wxRect(GetClientSize()));
     if (!area.IsEmpty())
         OnDraw(dc, area);
+    m_CentreAfterLayout.reset();
+    // Scroll bars, the wheel and resizing all end in a repaint.
+    NoteViewMoves();
 }
 
 void c_Canvas::OnDraw(wxDC& dc, const wxRect& area)

@@ -12,6 +12,7 @@
 #include <wx/vscroll.h>
 
 #include <memory>
+#include <optional>
 
 // The drawing surface of one map window. It owns the map image, shows it
 // magnified by a whole-number zoom, scrolled by whole image rows and
@@ -53,6 +54,14 @@ public:
     // Redraws the part of the view that shows these image pixels.
     void RefreshImageRect(const c_PixelRect& rect);
 
+    // The image pixels the view shows, whole or in part.
+    c_PixelRect VisibleImageRect() const;
+    // Scrolls so that the image pixel is in the middle of the view, as far
+    // as scrolling allows.
+    void CentreOn(const wxPoint& pixel);
+    // The same, and again if the view changes size before it is next drawn.
+    void CentreOnAfterLayout(const wxPoint& pixel);
+
     // Client position to image pixel, by whole zoomed pixels.
     wxPoint ImagePixelAt(const wxPoint& clientPosition) const;
 
@@ -64,6 +73,7 @@ private:
     void Init();
     void OnDraw(wxDC& dc, const wxRect& area);
     void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
     void OnEnterWindow(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
@@ -74,6 +84,8 @@ private:
     c_PixelPoint PixelUnder(const wxPoint& clientPosition) const;
     void Repaint(const c_PixelRect& changed);
     void EndStroke();
+    // Sends EVT_MAP_VIEW_MOVED when the view shows another part of the map.
+    void NoteViewMoves();
 
     int m_Zoom = 1;
     int m_ImageWidth = 0;
@@ -87,6 +99,10 @@ private:
     // What the map window last heard about the pointer.
     c_PixelPoint m_PointerPixel;
     bool m_PointerOnMap = false;
+    // The part of the map in view when the map window last heard of it.
+    c_PixelRect m_ViewRect;
+    // To be centred again when the view changes size before it is drawn.
+    std::optional<wxPoint> m_CentreAfterLayout;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -5,6 +5,8 @@
 #include "MapSizeAnswer.h"
 
 #include <wx/tooltip.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 
 #include <chrono>
 #include <thread>
@@ -168,6 +170,18 @@ wxString ToolTipOf(wxToolBar* toolBar, int id)
 {
     wxWindow* button = toolBar->FindWindow(id);
     return button != nullptr && button->GetToolTip() != nullptr ? button->GetToolTip()->GetTip() : "";
+}
+
+wxImage ShownPixels(wxWindow* window, const wxSize& size)
+{
+    window->Update();
+    Pump(20);
+    wxBitmap shot(size);
+    wxMemoryDC memory(shot);
+    wxClientDC client(window);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return shot.ConvertToImage();
 }
 
 Rgb PixelOf(const wxImage& image, int x, int y)

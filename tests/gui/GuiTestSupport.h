@@ -104,6 +104,10 @@ protected:
 std::vector<int> ToolBarIds(wxToolBar* toolBar);
 wxString ToolTipOf(wxToolBar* toolBar, int id);
 
+// What a window shows on screen once its pending repaints are done, read
+// back from the window.
+wxImage ShownPixels(wxWindow* window, const wxSize& size);
+
 // Pixel (x, y) of an image as one comparable value.
 struct Rgb
 {

@@ -42,18 +42,11 @@ void MoveZoomSlider(cBiomeImageFrame* frame, int value)
     Pump();
 }
 
-// What the canvas shows on screen, read back from the window.
+// What the canvas shows on screen once it has been wholly repainted.
 wxImage Screenshot(c_Canvas* canvas, const wxSize& size)
 {
     canvas->Refresh();
-    canvas->Update();
-    Pump(20);
-    wxBitmap shot(size);
-    wxMemoryDC memory(shot);
-    wxClientDC client(canvas);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return shot.ConvertToImage();
+    return ShownPixels(canvas, size);
 }
 
 std::uint8_t PngBitDepth(const std::string& path)

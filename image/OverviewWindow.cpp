@@ -1,0 +1,121 @@
+#include "image/OverviewWindow.h"
+
+#include "image/Canvas.h"
+
+#include <wx/dcclient.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace
+{
+// The outline is two pixels wide, light inside dark, so that it shows on
+// every biome colour, and never smaller than this.
+constexpr int kSmallestOutline = 4;
+}
+
+c_OverviewWindow::c_OverviewWindow(wxWindow* parent, c_Canvas* canvas)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "overview"), m_Canvas(canvas)
+{
+    m_Overview.Build(canvas->GetImage());
+    const wxSize size = m_Overview.Picture().IsOk() ? m_Overview.Picture().GetSize() : wxSize(1, 1);
+    SetMinSize(size);
+    SetMaxSize(size);
+    SetSize(size);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &c_OverviewWindow::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &c_OverviewWindow::OnLeftDown, this);
+    Bind(wxEVT_MOTION, &c_OverviewWindow::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &c_OverviewWindow::OnLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &c_OverviewWindow::OnCaptureLost, this);
+}
+
+void c_OverviewWindow::MapChanged(const c_PixelRect& changed)
+{
+    if (!m_Canvas)
+        return;
+    const c_PixelRect blocks = m_Overview.Update(m_Canvas->GetImage(), changed);
+    if (!blocks.IsEmpty())
+        RefreshRect(wxRect(blocks.x, blocks.y, blocks.width, blocks.height), false);
+}
+
+void c_OverviewWindow::ViewMoved()
+{
+    const wxRect outline = OutlineOfView();
+    if (outline == m_Outline)
+        return;
+    RefreshRect(m_Outline, false);
+    RefreshRect(outline, false);
+    m_Outline = outline;
+}
+
+wxRect c_OverviewWindow::OutlineOfView() const
+{
+    if (!m_Canvas)
+        return {};
+    const c_PixelRect view = m_Overview.OverviewRectOf(m_Canvas->VisibleImageRect());
+    if (view.IsEmpty())
+        return {};
+    // A small view keeps its middle.
+    const auto atLeast = [](int start, int length) {
+        return length >= kSmallestOutline ? std::make_pair(start, length)
+                                          : std::make_pair(start + length / 2 - kSmallestOutline / 2, kSmallestOutline);
+    };
+    const auto [x, width] = atLeast(view.x, view.width);
+    const auto [y, height] = atLeast(view.y, view.height);
+    return wxRect(x, y, width, height);
+}
+
+// Only the damaged part of the picture is converted for the screen; the
+// outline is drawn over it.
+void c_OverviewWindow::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    const wxRect damaged = GetUpdateRegion().GetBox();
+    const wxImage& picture = m_Overview.Picture();
+    const wxRect area = picture.IsOk() ? damaged.Intersect(wxRect(picture.GetSize())) : wxRect();
+    if (!area.IsEmpty())
+        dc.DrawBitmap(wxBitmap(picture.GetSubImage(area)), area.GetPosition(), false);
+    if (m_Outline.IsEmpty())
+        return;
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    wxRect outline = m_Outline;
+    dc.SetPen(*wxBLACK_PEN);
+    dc.DrawRectangle(outline);
+    dc.SetPen(*wxWHITE_PEN);
+    dc.DrawRectangle(outline.Deflate(1));
+}
+
+void c_OverviewWindow::OnLeftDown(wxMouseEvent& event)
+{
+    if (!HasCapture())
+        CaptureMouse();
+    CentreCanvasOn(event.GetPosition());
+}
+
+void c_OverviewWindow::OnMotion(wxMouseEvent& event)
+{
+    if (event.Dragging() && event.LeftIsDown())
+        CentreCanvasOn(event.GetPosition());
+}
+
+void c_OverviewWindow::OnLeftUp(wxMouseEvent&)
+{
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void c_OverviewWindow::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+}
+
+// A drag that leaves the window keeps moving the view along its edge.
+void c_OverviewWindow::CentreCanvasOn(const wxPoint& position)
+{
+    const wxImage& picture = m_Overview.Picture();
+    if (!m_Canvas || !picture.IsOk())
+        return;
+    const wxPoint inside(std::clamp(position.x, 0, picture.GetWidth() - 1),
+                         std::clamp(position.y, 0, picture.GetHeight() - 1));
+    m_Canvas->CentreOn(m_Overview.MapPixelAt(inside));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "raster/MapOverview.h"
+
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+class c_Canvas;
+
+// The "overview" beside a map's canvas: the whole map scaled down to at
+// most 256 x 256, with the part in view outlined. A click or drag centres
+// the canvas on that point of the map. Its map window tells it when pixels
+// change and when the view moves.
+class c_OverviewWindow : public wxWindow
+{
+public:
+    c_OverviewWindow(wxWindow* parent, c_Canvas* canvas);
+
+    const c_MapOverview& GetOverview() const { return m_Overview; }
+    // The overview pixels outlined as the part of the map in view.
+    wxRect GetOutline() const { return m_Outline; }
+
+    void MapChanged(const c_PixelRect& changed);
+    void ViewMoved();
+
+private:
+    wxRect OutlineOfView() const;
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void CentreCanvasOn(const wxPoint& position);
+
+    wxWeakRef<c_Canvas> m_Canvas;
+    c_MapOverview m_Overview;
+    wxRect m_Outline;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <wx/event.h>
+
+// Sent by a canvas and passed up to its map window when the part of the map
+// in view moved or changed size.
+wxDECLARE_EVENT(EVT_MAP_VIEW_MOVED, wxCommandEvent);
