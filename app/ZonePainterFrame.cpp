@@ -24,6 +24,10 @@ wxBEGIN_EVENT_TABLE(cZonePainterFrame, wxMDIParentFrame)
     EVT_UPDATE_UI(ID_UNDO, cZonePainterFrame::OnUpdateUndo)
     EVT_UPDATE_UI(ID_REDO, cZonePainterFrame::OnUpdateRedo)
     EVT_MENU(ID_FLOOD_FILL, cZonePainterFrame::OnFloodFill)
+    EVT_MENU(ID_BIOME_COVERAGE, cZonePainterFrame::OnBiomeCoverage)
+    EVT_MENU(ID_FIND_OFF_PALETTE, cZonePainterFrame::OnFindOffPalette)
+    EVT_MENU(ID_SNAP_OFF_PALETTE, cZonePainterFrame::OnSnapOffPalette)
+    EVT_UPDATE_UI_RANGE(ID_BIOME_COVERAGE, ID_SNAP_OFF_PALETTE, cZonePainterFrame::OnUpdateMapCommand)
     EVT_MENU(ID_LOAD_PALETTE, cZonePainterFrame::OnLoadPalette)
     EVT_MENU(ID_SAVE_PALETTE, cZonePainterFrame::OnSavePalette)
     EVT_MENU(ID_LOAD_PAINT_BRUSH, cZonePainterFrame::OnLoadPaintBrush)
@@ -58,7 +62,11 @@ const MenuSpec kMenus[] = {
       {ID_HIDE_LOG, "Hide Log Window"},
       {ID_CLOSE_MAP, "Close Map\tCtrl+W"}}},
     {"Edit", {{ID_UNDO, "Undo\tCtrl+Z"}, {ID_REDO, "Redo\tCtrl+Y"}}},
-    {"Tools", {{ID_FLOOD_FILL, "Flood Fill"}}},
+    {"Tools",
+     {{ID_FLOOD_FILL, "Flood Fill"},
+      {ID_BIOME_COVERAGE, "Biome Coverage"},
+      {ID_FIND_OFF_PALETTE, "Find Off-Palette Pixels"},
+      {ID_SNAP_OFF_PALETTE, "Snap Off-Palette Pixels"}}},
     {"Palette", {{ID_LOAD_PALETTE, "Load Palette"}, {ID_SAVE_PALETTE, "Save Palette"}}},
     {"Paint Tools",
      {{ID_LOAD_PAINT_BRUSH, "Load Paint Brush"},
@@ -146,6 +154,11 @@ void cZonePainterFrame::OnCloseEditor(wxCommandEvent&)
 }
 
 void cZonePainterFrame::OnShowLog(wxCommandEvent&)
+{
+    ShowLogWindow();
+}
+
+void cZonePainterFrame::ShowLogWindow()
 {
     m_Log->Show(true);
     Layout();

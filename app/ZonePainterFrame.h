@@ -83,6 +83,7 @@ private:
     void OnCloseEditor(wxCommandEvent& event);
     void OnShowLog(wxCommandEvent& event);
     void OnHideLog(wxCommandEvent& event);
+    void ShowLogWindow();
     // Edit menu.
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);
@@ -90,6 +91,11 @@ private:
     void OnUpdateRedo(wxUpdateUIEvent& event);
     // Tools menu.
     void OnFloodFill(wxCommandEvent& event);
+    void OnBiomeCoverage(wxCommandEvent& event);
+    void OnFindOffPalette(wxCommandEvent& event);
+    void OnSnapOffPalette(wxCommandEvent& event);
+    // Greys a command that needs a map while none is active.
+    void OnUpdateMapCommand(wxUpdateUIEvent& event);
     // Palette menu.
     void OnLoadPalette(wxCommandEvent& event);
     void OnSavePalette(wxCommandEvent& event);
@@ -150,5 +156,8 @@ enum : int
     ID_ABOUT = 10252,
     ID_UNDO = 12000,
     ID_REDO = 12001,
-    ID_CLOSE_MAP = 12002
+    ID_CLOSE_MAP = 12002,
+    ID_BIOME_COVERAGE = 12100,
+    ID_FIND_OFF_PALETTE = 12101,
+    ID_SNAP_OFF_PALETTE = 12102
 };

@@ -89,7 +89,7 @@ int MapChecksCommand(int runs)
             SecondsOf([&] { offPalette = CountOffPalettePixels(TallyMapColours(blended), match).pixels; }));
         std::memcpy(work.GetData(), blended.GetData(), bytes);
         c_Recolouring snap;
-        figures["snap_16k"].push_back(SecondsOf([&] { snap = SnapOffPalettePixels(work, match); }));
+        figures["snap_16k"].push_back(SecondsOf([&] { snap = RecolourPixels(work, OffPaletteSnap(match)); }));
         if (snap.pixels != offPalette || snap.pixels == 0)
             return Fail("snap changed another number of pixels than find counted");
         figures["snap_undo_16k"].push_back(SecondsOf([&] { ApplyRecolouring(work, snap, false); }));

@@ -1,5 +1,6 @@
 #include "image/Canvas.h"
 
+#include "document/RecolourUndoStep.h"
 #include "image/ViewMovedEvent.h"
 
 #include "raster/BlackMap.h"
@@ -316,6 +317,20 @@ void c_Canvas::FloodFill(const ProgressCallback& progress)
     const c_PixelRect whole{0, 0, m_ImageWidth, m_ImageHeight};
     Refresh();
     Edited(outcome == c_ChangeOutcome::Unchanged ? c_PixelRect{} : whole, outcome);
+}
+
+std::uint64_t c_Canvas::Recolour(const ColourMapping& mapping)
+{
+    EndStroke();
+    c_Recolouring recolouring = RecolourPixels(m_Document.Image(), mapping);
+    const std::uint64_t pixels = recolouring.pixels;
+    const c_PixelRect changed = recolouring.bounds;
+    if (pixels == 0)
+        return 0;
+    const c_ChangeOutcome outcome = m_Document.AddStep(std::make_unique<c_RecolourUndoStep>(std::move(recolouring)));
+    RefreshImageRect(changed);
+    Edited(changed, outcome);
+    return pixels;
 }
 
 void c_Canvas::MarkSaved()

@@ -6,6 +6,7 @@
 #include "image/PointerEvent.h"
 #include "raster/BrushTip.h"
 #include "raster/PixelRect.h"
+#include "raster/Recolouring.h"
 
 #include <wx/cursor.h>
 #include <wx/image.h>
@@ -43,6 +44,9 @@ public:
     void Undo();
     void Redo();
     void FloodFill(const ProgressCallback& progress);
+    // Gives each pixel the colour the mapping names as one step; returns
+    // how many pixels changed.
+    std::uint64_t Recolour(const ColourMapping& mapping);
     void MarkSaved();
     // For other commands that change the map through GetDocument(): sends
     // EVT_MAP_EDITED for the change (repainting is theirs to ask).

@@ -15,12 +15,12 @@ c_OffPaletteCount CountOffPalettePixels(const c_ColourTally& tally, const c_Pale
     return result;
 }
 
-c_Recolouring SnapOffPalettePixels(wxImage& image, const c_PaletteMatch& match)
+ColourMapping OffPaletteSnap(const c_PaletteMatch& match)
 {
-    return RecolourPixels(image, [&match](std::uint32_t colour) {
+    return [&match](std::uint32_t colour) {
         if (!match.IsOffPalette(colour))
             return colour;
         const int nearest = match.NearestEntry(colour);
         return nearest == c_PaletteMatch::kNoEntry ? colour : match.ColourOf(nearest);
-    });
+    };
 }

@@ -18,7 +18,8 @@ struct c_OffPaletteCount
 
 c_OffPaletteCount CountOffPalettePixels(const c_ColourTally& tally, const c_PaletteMatch& match);
 
-// Gives each off-palette pixel the colour of its nearest palette entry (see
-// c_PaletteMatch::NearestEntry); alpha is left alone. Changes nothing when
-// the palette has no entry other than black.
-c_Recolouring SnapOffPalettePixels(wxImage& image, const c_PaletteMatch& match);
+// For RecolourPixels: each off-palette colour becomes the colour of its
+// nearest palette entry (see c_PaletteMatch::NearestEntry), every other
+// colour stays. With no entry other than black nothing changes. The match
+// must outlive the mapping.
+ColourMapping OffPaletteSnap(const c_PaletteMatch& match);

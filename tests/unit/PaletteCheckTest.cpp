@@ -147,7 +147,7 @@ TEST(OffPalettePixels, SnapGivesEachTheNearestEntryAndCanBeTakenBack)
     for (const wxImage& original : {MakeRegionImage(2048, 2048, true), MakeSpeckledImage(333, 77, 21, true)})
     {
         wxImage map = original.Copy();
-        const c_Recolouring snap = SnapOffPalettePixels(map, match);
+        const c_Recolouring snap = RecolourPixels(map, OffPaletteSnap(match));
 
         std::uint64_t changed = 0;
         int top = map.GetHeight(), bottom = -1;
@@ -198,7 +198,7 @@ TEST(OffPalettePixels, SnapChangesNothingWithoutATarget)
     for (const c_Palette& palette : {PaletteOf({}), PaletteOf({{"Black", 0, 0, 0}})})
     {
         wxImage map = original.Copy();
-        const c_Recolouring snap = SnapOffPalettePixels(map, c_PaletteMatch(palette));
+        const c_Recolouring snap = RecolourPixels(map, OffPaletteSnap(c_PaletteMatch(palette)));
         EXPECT_EQ(snap.pixels, 0u);
         EXPECT_TRUE(snap.bounds.IsEmpty());
         EXPECT_TRUE(SamePixels(map, original));
