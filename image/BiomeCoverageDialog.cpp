@@ -9,7 +9,7 @@
 
 namespace
 {
-const char* const kColumns[] = {"Biome", "Red", "Green", "Blue", "Pixels", "Share (%)"};
+constexpr const char* kColumns[] = {"Biome", "Red", "Green", "Blue", "Pixels", "Share (%)"};
 constexpr int kSwatchSide = 16;
 
 wxBitmap Swatch(const c_CoverageRow& row)
