@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ inline void PrintFigure(const std::string& name, double value)
     std::fflush(stdout);
 }
 
+inline void PrintMedians(const std::map<std::string, std::vector<double>>& figures)
+{
+    for (const auto& [name, values] : figures)
+        PrintFigure(name, Median(values));
+}
+
 // Says what went wrong; returns the exit code of a failed command.
 inline int Fail(const std::string& what)
 {
@@ -52,4 +59,6 @@ int FillCommand(int side, int runs);
 int PaintCommand(int runs);
 int ZoomCommand(int runs);
 int MapChecksCommand(int runs);
+int StrokesCommand(int runs);
+int HistoryMemoryCommand();
 int SessionCommand(const std::string& source, const std::string& path);

@@ -24,6 +24,9 @@ const char* const kUsage =
     "  paint RUNS                     a 200-stamp drag with repaints, 16K against 4K\n"
     "  zoom RUNS                      zoom changes of a 1920 x 1080 view, 16K against 4K\n"
     "  checks RUNS                    overview, coverage, find and snap on 16K; the overview's cost in a drag\n"
+    "  strokes RUNS                   16K: a drag recorded for undo and not, 1000-pixel segments,\n"
+    "                                 undo and redo of Flood Fill against the fill\n"
+    "  history-memory                 the undo history that 100 strokes on a 16K map keep\n"
     "  session IN.png OUT.png         open, paint, fill and save one map\n";
 
 int Usage()
@@ -44,7 +47,7 @@ int main(int argc, char** argv)
     if (!initializer.IsOk())
         return 1;
     wxInitAllImageHandlers();
-    if (argc < 3)
+    if (argc < 2)
         return Usage();
     const std::string command = argv[1];
     if (command == "make-map" && argc == 4)
@@ -69,6 +72,10 @@ int main(int argc, char** argv)
         return ZoomCommand(Number(argv[2]));
     if (command == "checks" && argc == 3)
         return MapChecksCommand(Number(argv[2]));
+    if (command == "strokes" && argc == 3)
+        return StrokesCommand(Number(argv[2]));
+    if (command == "history-memory" && argc == 2)
+        return HistoryMemoryCommand();
     if (command == "session" && argc == 4)
         return SessionCommand(argv[2], argv[3]);
     return Usage();

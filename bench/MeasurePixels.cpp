@@ -5,6 +5,7 @@
 
 #include "bench/Measure.h"
 #include "bench/TestMap.h"
+#include "document/HistoryBudget.h"
 #include "raster/FillBlackPixels.h"
 #include "raster/ViewRenderer.h"
 
@@ -31,42 +32,22 @@ void FillPixelByPixel(wxImage& map)
                 map.SetRGB(x, y, kFill[0], kFill[1], kFill[2]);
 }
 
-// A map in a view scrolled to its middle, as the canvas shows it.
-struct c_View
+// The drag as the canvas paints and records it, each motion followed by
+// the repaint of the part of the view it changed, or of the whole view. It
+// is undone afterwards, untimed, so that every run paints the same pixels.
+double DragSeconds(c_View& view, bool wholeView)
 {
-    explicit c_View(int side)
-        : map(WorkingCopy(MakeTestMap(side))), firstColumn((side - kViewArea.width) / 2),
-          firstRow((side - kViewArea.height) / 2)
-    {
-    }
-
-    wxImage Render(int zoom, const wxRect& area) const
-    {
-        return RenderViewArea(map, firstColumn, firstRow, zoom, area, *wxWHITE);
-    }
-
-    wxImage map;
-    int firstColumn;
-    int firstRow;
-};
-
-// The drag, each stamp followed by the repaint of the part of the view it
-// changed (as the canvas does), or of the whole view.
-double DragSeconds(c_View& view, const c_BrushTip& tip, bool wholeView)
-{
-    const std::vector<wxPoint> drag = SessionDrag();
-    return SecondsOf([&] {
-        for (const wxPoint& point : drag)
-        {
-            const c_PixelRect changed = tip.StampAt(view.map, view.firstColumn + point.x, view.firstRow + point.y);
-            const wxRect area = wholeView
-                ? kViewArea
-                : wxRect(changed.x - view.firstColumn, changed.y - view.firstRow, changed.width, changed.height)
-                      .Intersect(kViewArea);
-            if (!area.IsEmpty())
-                view.Render(1, area);
-        }
+    c_MapDocument document(view.map, std::make_shared<c_HistoryBudget>());
+    const double seconds = SecondsOf([&] {
+        PaintSessionDrag(document, view.First(), [&](const c_PixelRect& changed) {
+            if (wholeView)
+                view.Render(1, kViewArea);
+            else
+                view.RenderChanged(changed);
+        });
     });
+    document.Undo();
+    return seconds;
 }
 
 // Seconds per zoom change: the whole view rendered at each new zoom.
@@ -80,11 +61,6 @@ double ZoomChangeSeconds(const c_View& view)
     return seconds / (sizeof kZooms / sizeof kZooms[0]);
 }
 
-void PrintMedians(const std::map<std::string, std::vector<double>>& figures)
-{
-    for (const auto& [name, values] : figures)
-        PrintFigure(name, Median(values));
-}
 }
 
 int FillCommand(int side, int runs)
@@ -122,14 +98,13 @@ int PaintCommand(int runs)
 {
     c_View big(k16K);
     c_View small(k4K);
-    const c_BrushTip tip = BuiltInBrushTip(kSessionColour);
     std::map<std::string, std::vector<double>> figures;
     for (int run = 0; run < runs; ++run)
         for (const bool wholeView : {false, true})
         {
             const std::string name = wholeView ? "view" : "rect";
-            figures["paint_" + name + "_16k"].push_back(DragSeconds(big, tip, wholeView));
-            figures["paint_" + name + "_4k"].push_back(DragSeconds(small, tip, wholeView));
+            figures["paint_" + name + "_16k"].push_back(DragSeconds(big, wholeView));
+            figures["paint_" + name + "_4k"].push_back(DragSeconds(small, wholeView));
         }
     PrintMedians(figures);
     return 0;

@@ -1,6 +1,7 @@
 #include "bench/TestMap.h"
 
 #include "raster/BufferPages.h"
+#include "raster/ViewRenderer.h"
 #include "raster/FillBlackPixels.h"
 
 #include <cmath>
@@ -61,23 +62,62 @@ std::vector<wxPoint> SessionDrag()
     return drag;
 }
 
-void PaintSessionDrag(wxImage& map, const std::function<void(const c_PixelRect&)>& repaint)
+namespace
+{
+std::vector<c_PixelPoint> SessionDragPixels(wxPoint first)
+{
+    std::vector<c_PixelPoint> pixels;
+    for (const wxPoint& point : SessionDrag())
+        pixels.push_back({first.x + point.x, first.y + point.y});
+    return pixels;
+}
+}
+
+void PaintSessionDrag(wxImage& map, wxPoint first, const RepaintCallback& repaint)
 {
     const c_BrushTip tip = BuiltInBrushTip(kSessionColour);
-    const std::vector<wxPoint> drag = SessionDrag();
+    const std::vector<c_PixelPoint> drag = SessionDragPixels(first);
     for (std::size_t i = 0; i < drag.size(); ++i)
     {
-        const c_PixelPoint from{drag[i == 0 ? 0 : i - 1].x, drag[i == 0 ? 0 : i - 1].y};
         const c_RowSpans spans =
-            tip.SweepLine(from, {drag[i].x, drag[i].y}, i == 0, map.GetWidth(), map.GetHeight());
+            tip.SweepLine(drag[i == 0 ? 0 : i - 1], drag[i], i == 0, map.GetWidth(), map.GetHeight());
         repaint(tip.PaintSpans(map, spans));
     }
+}
+
+void PaintSessionDrag(c_MapDocument& document, wxPoint first, const RepaintCallback& repaint)
+{
+    const c_BrushTip tip = BuiltInBrushTip(kSessionColour);
+    const std::vector<c_PixelPoint> drag = SessionDragPixels(first);
+    repaint(document.StartStroke(tip, drag.front()));
+    for (std::size_t i = 1; i < drag.size(); ++i)
+        repaint(document.ContinueStroke(tip, drag[i]));
+    document.EndStroke();
+}
+
+c_View::c_View(int side)
+    : map(WorkingCopy(MakeTestMap(side))), firstColumn((side - kViewArea.width) / 2),
+      firstRow((side - kViewArea.height) / 2)
+{
+}
+
+wxImage c_View::Render(int zoom, const wxRect& area) const
+{
+    return RenderViewArea(map, firstColumn, firstRow, zoom, area, *wxWHITE);
+}
+
+void c_View::RenderChanged(const c_PixelRect& changed) const
+{
+    const wxRect area =
+        wxRect(changed.x - firstColumn, changed.y - firstRow, changed.width, changed.height).Intersect(kViewArea);
+    if (!area.IsEmpty())
+        Render(1, area);
 }
 
 wxImage ExpectedSessionMap(int side)
 {
     wxImage map = MakeTestMap(side);
-    PaintSessionDrag(map, [](const c_PixelRect&) {});
+    PaintSessionDrag(map, wxPoint(0, 0), [](const c_PixelRect&) {});
     FillBlackPixels(map, kSessionColour.Red(), kSessionColour.Green(), kSessionColour.Blue());
     return map;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/MapDocument.h"
 #include "raster/BrushTip.h"
 
 #include <wx/colour.h>
@@ -28,8 +29,28 @@ const wxRect kViewArea(0, 0, 1920, 1080);
 const wxColour kSessionColour(0, 64, 0);
 std::vector<wxPoint> SessionDrag();
 // Paints the drag as the canvas does, each stamp joined to the previous,
-// and hands each motion's changed area to repaint.
-void PaintSessionDrag(wxImage& map, const std::function<void(const c_PixelRect&)>& repaint);
+// in a view whose top-left corner shows map pixel first, and hands each
+// motion's changed area to repaint. Without a document, nothing is
+// recorded; with one, the stroke is recorded for undo as the program does.
+using RepaintCallback = std::function<void(const c_PixelRect&)>;
+void PaintSessionDrag(wxImage& map, wxPoint first, const RepaintCallback& repaint);
+void PaintSessionDrag(c_MapDocument& document, wxPoint first, const RepaintCallback& repaint);
+
+// A working copy of the test map in a view scrolled to its middle, as the
+// canvas shows it at zoom 1.
+struct c_View
+{
+    explicit c_View(int side);
+
+    wxPoint First() const { return wxPoint(firstColumn, firstRow); }
+    wxImage Render(int zoom, const wxRect& area) const;
+    // Renders the part of the view that shows the changed map pixels.
+    void RenderChanged(const c_PixelRect& changed) const;
+
+    wxImage map;
+    int firstColumn;
+    int firstRow;
+};
 
 // The test map as the session leaves it: the drag painted, then filled.
 wxImage ExpectedSessionMap(int side);

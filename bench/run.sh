@@ -132,6 +132,9 @@ measure_pixels() {
   timed fill "$measure" fill 16384 "$pixel_runs"
   timed paint "$measure" paint $((pixel_runs * 4))
   timed zoom "$measure" zoom $((pixel_runs * 4))
+  echo "strokes and undo" >&2
+  timed strokes "$measure" strokes $((pixel_runs * 2))
+  timed history-memory "$measure" history-memory
 }
 
 measure_sessions() {
@@ -178,15 +181,21 @@ mib() {
   awk -v kib="$(median_of "$1")" 'BEGIN { printf "%.0f", kib / 1024 }'
 }
 
-memory_row() {
-  local operation=$1 peak_mib=$2
-  awk -v format="$format" -v op="$operation" -v peak="$peak_mib" -v map="$map_mib" '
+# A row of memory: operation, this program's MiB, what it is held against,
+# that many MiB, and the largest ratio allowed.
+mib_row() {
+  local operation=$1 ours=$2 peer=$3 theirs=$4 goal=$5
+  awk -v format="$format" -v op="$operation" -v ours="$ours" -v peer="$peer" -v theirs="$theirs" -v goal="$goal" '
     BEGIN {
-      measured = peak != ""
-      ratio = measured ? peak / map : 0
-      printf format, op, measured ? peak " MiB" : "?", "the map itself", map " MiB",
-             measured ? sprintf("%.2f", ratio) : "?", "<= 1.10", !measured ? "?" : ratio <= 1.10 ? "met" : "MISSED", ""
+      measured = ours != ""
+      ratio = measured ? ours / theirs : 0
+      printf format, op, measured ? sprintf("%.1f MiB", ours) : "?", peer, theirs " MiB",
+             measured ? sprintf("%.2f", ratio) : "?", "<= " goal, !measured ? "?" : ratio <= goal ? "met" : "MISSED", ""
     }'
+}
+
+memory_row() {
+  mib_row "$1" "$2" "the map itself" "$map_mib" 1.10
 }
 
 open_rows() {
@@ -201,6 +210,24 @@ open_rows() {
   done
   row "  before: wxImage::LoadFile (map-zp.png)" "$(median_of "$work/loadfile-wx.own")" "vips avg map-zp.png" \
     "$(median_of "$work/vips-avg-zp.wall")" - "$(mib "$work/loadfile-wx.rss")"
+}
+
+# Painting and undo on 16K: the history's cost beside the work it records.
+undo_rows() {
+  row "drag 16K: 200 stamps joined, recorded for undo" "$(figure strokes drag_recorded)" \
+    "the same drag not recorded" "$(figure strokes drag_plain)" 1.2 ""
+  row "1000-pixel segment 16K, built-in brush" "$(figure strokes segment_builtin)" "10 ms allowed" 0.010 1.0 ""
+  row "  the same, 256 x 256 disk brush" "$(figure strokes segment_disk256)" "100 ms allowed" 0.100 1.0 ""
+  row "  the same, 256 x 256 speckled brush" "$(figure strokes segment_speckled256)" "100 ms allowed" 0.100 1.0 ""
+  row "Flood Fill 16K recorded for undo (the program's)" "$(figure strokes fill_recorded)" \
+    "the same fill not recorded" "$(figure strokes fill_plain)" - ""
+  row "  undo of that Flood Fill" "$(figure strokes fill_undo)" "the recorded fill" \
+    "$(figure strokes fill_recorded)" 2 ""
+  row "  redo of that Flood Fill" "$(figure strokes fill_redo)" "the recorded fill" \
+    "$(figure strokes fill_recorded)" 2 ""
+  mib_row "  its undo record" "$(figure strokes fill_record_mib)" "a bit per pixel" 32 1.0
+  mib_row "undo history of 100 strokes of 200 stamps, 16K" "$(figure history-memory history_mib)" \
+    "allowed" 64 1.0
 }
 
 print_header() {
@@ -227,6 +254,7 @@ other_rows() {
   row "paint 16K: 200 stamps, each whole view" "$(figure paint paint_view_16k)" "the same on 4K" \
     "$(figure paint paint_view_4k)" 1.2 ""
   row "zoom change 16K, 1920 x 1080 view" "$(figure zoom zoom_16k)" "the same on 4K" "$(figure zoom zoom_4k)" 1.2 ""
+  undo_rows
   memory_row "peak memory: open, paint, fill, save 16K" "$(figure session peak_mib | cut -d. -f1)"
   memory_row "  the same in the real windows (GUI)" "$(awk '{ printf "%.0f", $1 / 1024 }' "$work/gui-rss.out")"
   echo

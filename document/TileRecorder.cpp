@@ -31,10 +31,28 @@ void c_TileRecorder::Touch(const wxImage& image, const c_PixelRect& area)
     TouchTiles(image, left / kTileSide, (right - 1) / kTileSide, top / kTileSide, (bottom - 1) / kTileSide);
 }
 
+// Spans come row by row: those of one row of tiles are touched together.
 void c_TileRecorder::Touch(const wxImage& image, const c_RowSpans& spans)
 {
-    for (const c_RowSpan& span : spans)
-        Touch(image, c_PixelRect{span.begin, span.y, span.end - span.begin, 1});
+    std::size_t first = 0;
+    while (first < spans.size())
+    {
+        const int tileRow = spans[first].y / kTileSide;
+        int top = spans[first].y;
+        int bottom = top;
+        int left = spans[first].begin;
+        int right = spans[first].end;
+        std::size_t next = first + 1;
+        for (; next < spans.size() && spans[next].y / kTileSide == tileRow; ++next)
+        {
+            top = std::min(top, spans[next].y);
+            bottom = std::max(bottom, spans[next].y);
+            left = std::min(left, spans[next].begin);
+            right = std::max(right, spans[next].end);
+        }
+        Touch(image, c_PixelRect{left, top, right - left, bottom - top + 1});
+        first = next;
+    }
 }
 
 void c_TileRecorder::TouchTiles(const wxImage& image, int firstColumn, int lastColumn, int firstRow, int lastRow)

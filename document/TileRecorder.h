@@ -16,7 +16,7 @@ class c_HistoryBudget;
 class c_TileRecorder
 {
 public:
-    static constexpr int kTileSide = 64;
+    static constexpr int kTileSide = 32;
 
     c_TileRecorder(const wxImage& image, c_HistoryBudget& budget);
     ~c_TileRecorder();

@@ -52,8 +52,18 @@ c_RowSpans c_BrushSpans::Sweep(long long hotspotX, long long hotspotY, c_PixelPo
     const long long firstRow = std::max<long long>(0, firstLineRow - hotspotY);
     const long long endRow = std::min<long long>(height, lastLineRow - hotspotY + m_Height);
 
+    // Only the columns the swept brush can reach are counted.
+    long long firstColumn = width;
+    long long lastColumn = 0;
+    for (const c_LineRun& run : runs)
+    {
+        firstColumn = std::min(firstColumn, run.xFirst);
+        lastColumn = std::max(lastColumn, run.xLast);
+    }
+    const long long left = std::clamp<long long>(firstColumn - hotspotX, 0, width);
+    const long long right = std::clamp<long long>(lastColumn - hotspotX + m_Width, 0, width);
     c_RowSpans painted;
-    std::vector<int> edges(std::size_t(width) + 1, 0);
+    std::vector<int> edges(std::size_t(right - left) + 1, 0);
     for (long long y = firstRow; y < endRow; ++y)
     {
         const long long firstBrushRow = std::max<long long>(0, y + hotspotY - lastLineRow);
@@ -65,12 +75,12 @@ c_RowSpans c_BrushSpans::Sweep(long long hotspotX, long long hotspotY, c_PixelPo
             const c_LineRun& run = runs[std::size_t(y + hotspotY - r - firstLineRow)];
             for (std::size_t i = m_RowStart[std::size_t(r)]; i < m_RowStart[std::size_t(r) + 1]; ++i)
             {
-                const long long begin = std::clamp<long long>(m_Spans[i].first + run.xFirst - hotspotX, 0, width);
-                const long long end = std::clamp<long long>(m_Spans[i].second + run.xLast - hotspotX, 0, width);
+                const long long begin = std::clamp<long long>(m_Spans[i].first + run.xFirst - hotspotX, left, right);
+                const long long end = std::clamp<long long>(m_Spans[i].second + run.xLast - hotspotX, left, right);
                 if (begin >= end)
                     continue;
-                ++edges[std::size_t(begin)];
-                --edges[std::size_t(end)];
+                ++edges[std::size_t(begin - left)];
+                --edges[std::size_t(end - left)];
                 low = std::min(low, begin);
                 high = std::max(high, end);
             }
@@ -80,8 +90,8 @@ c_RowSpans c_BrushSpans::Sweep(long long hotspotX, long long hotspotY, c_PixelPo
         for (long long x = low; x <= high; ++x)
         {
             const int before = cover;
-            cover += edges[std::size_t(x)];
-            edges[std::size_t(x)] = 0;
+            cover += edges[std::size_t(x - left)];
+            edges[std::size_t(x - left)] = 0;
             if (before == 0 && cover > 0)
                 spanBegin = static_cast<int>(x);
             else if (before > 0 && cover == 0)

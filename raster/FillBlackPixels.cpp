@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -50,9 +49,8 @@ std::uint64_t BlackPixelBits(const unsigned char* block)
     return zeros & (zeros >> 1) & (zeros >> 2) & kFirstBitOfEachPixel;
 }
 
-// Fills one page; mask, when given, takes the bits of the filled pixels.
-void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigned char* colour,
-                         c_PixelMask::c_PageWriter* mask)
+// Fills one page; words, when given, take the bits of the filled pixels.
+void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigned char* colour, std::uint16_t* words)
 {
     unsigned char pattern[kBlockBytes];
     for (int i = 0; i < kBlockPixels; ++i)
@@ -77,25 +75,24 @@ void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigne
         {
             filled = FillBlackPixelsOneByOne(block, block + kBlockBytes, colour);
         }
-        if (mask != nullptr)
-            mask->Put(filled);
+        if (words != nullptr)
+            *words++ = filled;
     }
     if (block < end)
     {
         const std::uint16_t filled = FillBlackPixelsOneByOne(block, end, colour);
-        if (mask != nullptr)
-            mask->Put(filled);
+        if (words != nullptr)
+            *words = filled;
     }
 }
 #else
-void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigned char* colour,
-                         c_PixelMask::c_PageWriter* mask)
+void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigned char* colour, std::uint16_t* words)
 {
     for (unsigned char* block = begin; block < end; block += kBlockBytes)
     {
         const std::uint16_t filled = FillBlackPixelsOneByOne(block, std::min(block + kBlockBytes, end), colour);
-        if (mask != nullptr)
-            mask->Put(filled);
+        if (words != nullptr)
+            *words++ = filled;
     }
 }
 #endif
@@ -106,6 +103,7 @@ constexpr std::size_t kSplitThresholdPixels = std::size_t(1) << 22;
 
 // Each page is a piece that one thread fills alone, so its mask page has a
 // single writer; a 16K map makes 256 pages, each well under a millisecond.
+// The page's bits are gathered first and then stored in their smallest form.
 void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                      const ProgressCallback& progress, c_PixelMask* filled)
 {
@@ -124,10 +122,14 @@ void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::
         [&](std::size_t page) {
             unsigned char* begin = data + page * kWorkPagePixels * kRgbChannels;
             unsigned char* end = data + std::min(pixels, (page + 1) * kWorkPagePixels) * kRgbChannels;
-            std::optional<c_PixelMask::c_PageWriter> writer;
-            if (filled != nullptr)
-                writer.emplace(*filled, page);
-            FillBlackPixelRange(begin, end, colour, writer ? &*writer : nullptr);
+            if (filled == nullptr)
+            {
+                FillBlackPixelRange(begin, end, colour, nullptr);
+                return;
+            }
+            thread_local std::vector<std::uint16_t> words(c_PixelMask::kPageWords);
+            FillBlackPixelRange(begin, end, colour, words.data());
+            filled->SetPage(page, words.data());
         },
         [&](std::size_t finished) { percent.Report(finished); });
     percent.Report(pages);

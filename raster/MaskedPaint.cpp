@@ -56,10 +56,14 @@ void PaintMaskedPixels(wxImage& image, const c_PixelMask& mask, const unsigned c
             case c_PixelMask::c_PageState::Full:
                 PaintRun(first, pixels, pattern);
                 return;
-            case c_PixelMask::c_PageState::Mixed:
+            case c_PixelMask::c_PageState::Runs:
+                for (const c_PixelMask::c_Run& run : mask.PageRuns(page))
+                    PaintRun(first + std::size_t(run.first) * kRgbChannels, run.length, pattern);
+                return;
+            case c_PixelMask::c_PageState::Bits:
                 break;
             }
-            const std::uint16_t* words = mask.PageWords(page);
+            const std::uint16_t* words = mask.PageBits(page);
             for (std::size_t word = 0; word * kWordPixels < pixels; ++word)
                 if (words[word] != 0)
                     PaintWord(first + word * kWordPixels * kRgbChannels, words[word],

@@ -1,10 +1,56 @@
 #include "raster/PixelMask.h"
 
 #include <algorithm>
+#include <cstring>
 
-c_PixelMask::c_PixelMask(std::size_t pixels)
-    : m_Pixels(pixels), m_States((pixels + kPagePixels - 1) / kPagePixels, c_PageState::Clear),
-      m_Words(m_States.size())
+namespace
+{
+// The runs of set bits of a page's words, appended to runs; stops (and says
+// false) once there are more than limit. Stretches of whole words all clear
+// or all set, nearly all of a biome map, are skipped word by word.
+bool CollectRuns(const std::uint16_t* words, std::size_t count, std::size_t limit,
+                 std::vector<c_PixelMask::c_Run>& runs)
+{
+    constexpr std::uint32_t kWordPixels = c_PixelMask::kWordPixels;
+    std::uint32_t start = 0;
+    bool open = false;
+    const auto change = [&](std::uint32_t pixel) {
+        if (open)
+            runs.push_back({start, pixel - start});
+        else
+            start = pixel;
+        open = !open;
+    };
+    std::size_t w = 0;
+    while (w < count)
+    {
+        const std::uint16_t word = words[w];
+        const std::uint32_t first = static_cast<std::uint32_t>(w * kWordPixels);
+        if (word == 0 || word == 0xFFFF)
+        {
+            if (open != (word != 0))
+                change(first);
+            while (++w < count && words[w] == word)
+            {
+            }
+        }
+        else
+        {
+            for (std::uint32_t i = 0; i < kWordPixels; ++i)
+                if (open != (((word >> i) & 1u) != 0))
+                    change(first + i);
+            ++w;
+        }
+        if (runs.size() > limit)
+            return false;
+    }
+    if (open)
+        runs.push_back({start, static_cast<std::uint32_t>(count * kWordPixels) - start});
+    return runs.size() <= limit;
+}
+}
+
+c_PixelMask::c_PixelMask(std::size_t pixels) : m_Pixels(pixels), m_Pages((pixels + kPagePixels - 1) / kPagePixels)
 {
 }
 
@@ -13,89 +59,76 @@ std::size_t c_PixelMask::PagePixels(std::size_t page) const
     return std::min(kPagePixels, m_Pixels - page * kPagePixels);
 }
 
+std::size_t c_PixelMask::PageWords(std::size_t page) const
+{
+    return (PagePixels(page) + kWordPixels - 1) / kWordPixels;
+}
+
+void c_PixelMask::SetPage(std::size_t page, const std::uint16_t* words)
+{
+    c_Page& stored = m_Pages[page];
+    const std::size_t count = PageWords(page);
+    // Runs are kept when they take less room than the bits.
+    const std::size_t runLimit = count * sizeof(std::uint16_t) / sizeof(c_Run);
+    thread_local std::vector<c_Run> runs;
+    runs.clear();
+    stored = c_Page();
+    if (!CollectRuns(words, count, runLimit, runs))
+    {
+        stored.state = c_PageState::Bits;
+        stored.bits = std::make_unique<std::uint16_t[]>(count);
+        std::memcpy(stored.bits.get(), words, count * sizeof(std::uint16_t));
+        return;
+    }
+    if (runs.empty())
+        return;
+    // The last word may run past the image; its extra bits are clear.
+    if (runs.size() == 1 && runs[0].first == 0 && runs[0].length >= PagePixels(page))
+    {
+        stored.state = c_PageState::Full;
+        return;
+    }
+    stored.state = c_PageState::Runs;
+    stored.runs.assign(runs.begin(), runs.end());
+}
+
 bool c_PixelMask::IsClear() const
 {
-    return std::all_of(m_States.begin(), m_States.end(), [](c_PageState s) { return s == c_PageState::Clear; });
+    return std::all_of(m_Pages.begin(), m_Pages.end(), [](const c_Page& p) { return p.state == c_PageState::Clear; });
 }
 
 bool c_PixelMask::Test(std::size_t pixel) const
 {
     if (pixel >= m_Pixels)
         return false;
-    const std::size_t page = pixel / kPagePixels;
-    switch (m_States[page])
+    const c_Page& page = m_Pages[pixel / kPagePixels];
+    const std::uint32_t inPage = static_cast<std::uint32_t>(pixel % kPagePixels);
+    switch (page.state)
     {
     case c_PageState::Clear:
         return false;
     case c_PageState::Full:
         return true;
-    case c_PageState::Mixed:
+    case c_PageState::Runs:
+    {
+        const auto after = std::upper_bound(page.runs.begin(), page.runs.end(), inPage,
+                                            [](std::uint32_t p, const c_Run& run) { return p < run.first; });
+        return after != page.runs.begin() && inPage - std::prev(after)->first < std::prev(after)->length;
+    }
+    case c_PageState::Bits:
         break;
     }
-    const std::size_t inPage = pixel % kPagePixels;
-    return (m_Words[page][inPage / kWordPixels] >> (inPage % kWordPixels)) & 1u;
+    return (page.bits[inPage / kWordPixels] >> (inPage % kWordPixels)) & 1u;
 }
 
 std::size_t c_PixelMask::Bytes() const
 {
-    std::size_t bytes = sizeof(*this) + m_States.size() * (sizeof(c_PageState) + sizeof(m_Words[0]));
-    for (std::size_t page = 0; page < m_Words.size(); ++page)
-        if (m_Words[page])
-            bytes += kPageWords * sizeof(std::uint16_t);
-    return bytes;
-}
-
-std::uint16_t c_PixelMask::FullWord(std::size_t page, std::size_t index) const
-{
-    const std::size_t left = PagePixels(page) - index * kWordPixels;
-    return left >= kWordPixels ? 0xFFFF : static_cast<std::uint16_t>((1u << left) - 1);
-}
-
-c_PixelMask::c_PageWriter::c_PageWriter(c_PixelMask& mask, std::size_t page)
-    : m_Mask(mask), m_Page(page), m_WordCount((mask.PagePixels(page) + kWordPixels - 1) / kWordPixels)
-{
-}
-
-// A page stays without words while every word so far is clear, or every
-// word so far is full; the first word that breaks that gives it its words.
-void c_PixelMask::c_PageWriter::Put(std::uint16_t word)
-{
-    if (m_Count >= m_WordCount)
-        return;
-    if (m_State != c_PageState::Mixed)
+    std::size_t bytes = sizeof(*this) + m_Pages.capacity() * sizeof(c_Page);
+    for (std::size_t page = 0; page < m_Pages.size(); ++page)
     {
-        const bool clear = word == 0;
-        const bool full = word == m_Mask.FullWord(m_Page, m_Count);
-        if (!m_Started && (clear || full))
-        {
-            m_Started = true;
-            m_State = clear ? c_PageState::Clear : c_PageState::Full;
-            ++m_Count;
-            return;
-        }
-        if ((m_State == c_PageState::Clear && clear) || (m_State == c_PageState::Full && full))
-        {
-            ++m_Count;
-            return;
-        }
-        StartWords();
+        bytes += m_Pages[page].runs.capacity() * sizeof(c_Run);
+        if (m_Pages[page].bits)
+            bytes += PageWords(page) * sizeof(std::uint16_t);
     }
-    m_Mask.m_Words[m_Page][m_Count++] = word;
-}
-
-void c_PixelMask::c_PageWriter::StartWords()
-{
-    auto words = std::make_unique<std::uint16_t[]>(kPageWords);
-    std::fill(words.get(), words.get() + m_Count, m_State == c_PageState::Full ? 0xFFFF : 0);
-    m_Mask.m_Words[m_Page] = std::move(words);
-    m_State = c_PageState::Mixed;
-    m_Started = true;
-}
-
-// Words never put are clear.
-c_PixelMask::c_PageWriter::~c_PageWriter()
-{
-    if (m_State == c_PageState::Full && m_Count < m_WordCount)
-        StartWords();
-    m_Mask.m_States[m_Page] = m_State;
+    return bytes;
 }

@@ -133,26 +133,35 @@ TEST(FillBlackPixels, FillMaskNamesExactlyThePixelsThatWereBlack)
     }
 }
 
-TEST(FillBlackPixels, FillMaskKeepsNoWordsForPagesAllFilledOrUntouched)
+// Each page is kept in its smallest form, and every form names the same
+// pixels; undoing a fill relies on it.
+TEST(FillBlackPixels, FillMaskKeepsEachPageInItsSmallestForm)
 {
-    // Three pages and a bit: all black, none black, one black pixel, and
-    // a black end that is shorter than a page.
+    // Pages of 1024 rows of 1024: all black, none black, two black runs
+    // (across words' edges, one across a row's end), noise, and a black end
+    // shorter than a page.
     const int width = 1024;
-    const int height = 3 * 1024 + 3;
+    const int height = 4 * 1024 + 3;
     wxImage image(width, height, true);
-    image.SetRGB(wxRect(0, 1024, width, 2 * 1024), 5, 5, 5);
-    image.SetRGB(7, 2500, 0, 0, 0);
+    image.SetRGB(wxRect(0, 1024, width, 3 * 1024), 5, 5, 5);
+    image.SetRGB(wxRect(13, 2500, 20, 1), 0, 0, 0);
+    image.SetRGB(wxRect(1000, 2600, 24, 1), 0, 0, 0);
+    image.SetRGB(wxRect(0, 2601, 9, 1), 0, 0, 0);
+    image.Paste(MakeSpeckledImage(width, 1024, 3), 0, 3 * 1024);
+    const wxImage original = image.Copy();
     c_PixelMask filled;
     FillBlackPixels(image, 1, 2, 3, {}, &filled);
-    ASSERT_EQ(filled.PageCount(), 4u);
-    EXPECT_EQ(filled.PageState(0), c_PixelMask::c_PageState::Full);
-    EXPECT_EQ(filled.PageState(1), c_PixelMask::c_PageState::Clear);
-    EXPECT_EQ(filled.PageState(2), c_PixelMask::c_PageState::Mixed);
-    EXPECT_EQ(filled.PageState(3), c_PixelMask::c_PageState::Full);
-    EXPECT_TRUE(filled.Test(2500u * width + 7));
-    EXPECT_FALSE(filled.Test(2500u * width + 8));
-    EXPECT_LT(filled.Bytes(), 200u * 1024u);
-    EXPECT_FALSE(filled.IsClear());
+    ASSERT_EQ(filled.PageCount(), 5u);
+    const c_PixelMask::c_PageState expected[] = {c_PixelMask::c_PageState::Full, c_PixelMask::c_PageState::Clear,
+                                                 c_PixelMask::c_PageState::Runs, c_PixelMask::c_PageState::Bits,
+                                                 c_PixelMask::c_PageState::Full};
+    for (std::size_t page = 0; page < 5; ++page)
+        EXPECT_EQ(filled.PageState(page), expected[page]) << "page " << page;
+    EXPECT_EQ(filled.PageRuns(2).size(), 2u);
+    const unsigned char* pixel = original.GetData();
+    for (std::size_t i = 0; i < filled.Pixels(); ++i, pixel += 3)
+        ASSERT_EQ(filled.Test(i), (pixel[0] | pixel[1] | pixel[2]) == 0) << "pixel " << i;
+    EXPECT_LT(filled.Bytes(), 140u * 1024u);
 
     // Filling again finds nothing black.
     FillBlackPixels(image, 1, 2, 3, {}, &filled);

@@ -193,25 +193,31 @@ TEST(MapDocument, KnowsWhetherItsPixelsDifferFromTheSavedState)
 
 TEST(MapDocument, TheOldestStepsOfAllMapsGoFirstWhenTheBudgetIsFull)
 {
-    // Noise, so that each stroke's tiles keep their full size: a stamp at
-    // a tile corner touches four 64 x 64 tiles, some 48 KiB.
-    auto budget = Budget(160 * 1024);
+    // Noise, so that each stroke's tiles keep their full size.
+    auto budget = Budget();
     c_MapDocument first(NoiseImage(256, 256, 1), budget);
     c_MapDocument second(NoiseImage(256, 256, 2), budget);
     const c_BrushTip tip = TipIn(*wxRED);
     Stroke(first, tip, {{64, 64}});
+    const std::size_t oneStroke = budget->Used();
     Stroke(second, tip, {{64, 64}});
     Stroke(first, tip, {{192, 192}});
-    EXPECT_GT(budget->Used(), 140u * 1024u);
-    EXPECT_LE(budget->Used(), budget->Limit());
     Stroke(second, tip, {{192, 192}});
+    EXPECT_GE(budget->Used(), 4 * oneStroke - 1024);
+    // One byte too little drops the first map's first stroke and nothing else.
+    budget->SetLimit(budget->Used() - 1);
     EXPECT_LE(budget->Used(), budget->Limit());
-    // The first map's first stroke went; the second map keeps both.
     first.Undo();
     EXPECT_FALSE(first.CanUndo());
     EXPECT_TRUE(first.IsModified());
     second.Undo();
     EXPECT_TRUE(second.CanUndo());
+    // A new step evicts the oldest again: the second map's first stroke.
+    first.Redo();
+    Stroke(first, tip, {{128, 32}});
+    EXPECT_LE(budget->Used(), budget->Limit());
+    second.Undo();
+    EXPECT_FALSE(second.CanUndo());
 }
 
 TEST(MapDocument, AChangeTooLargeForTheBudgetClearsThatMapsHistory)
