@@ -19,6 +19,29 @@ int CeilDiv(int value, int divisor)
     return (value + divisor - 1) / divisor;
 }
 
+// The pixels of after within area that differ from before (the same area
+// cut out), as the smallest rectangle that holds them.
+c_PixelRect ChangedPixels(const wxImage& before, const wxImage& after, const c_PixelRect& area)
+{
+    int left = area.width, right = -1, top = area.height, bottom = -1;
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x)
+        {
+            const unsigned char* old = before.GetData() + (std::size_t(y) * area.width + x) * kRgbChannels;
+            const unsigned char* now =
+                after.GetData() + ((std::size_t(area.y) + y) * after.GetWidth() + area.x + x) * kRgbChannels;
+            if (PackedColour(old) == PackedColour(now))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    if (right < 0)
+        return {};
+    return {area.x + left, area.y + top, right - left + 1, bottom - top + 1};
+}
+
 // The tallies of one row of blocks. Row after row a block is mostly one
 // colour, so each block's latest run is kept aside and grows until another
 // colour comes; that costs less than a lookup in its tally.
@@ -123,9 +146,11 @@ c_PixelRect c_MapOverview::Update(const wxImage& map, const c_PixelRect& changed
     if (!m_Picture.IsOk() || !map.IsOk() || map.GetWidth() != m_MapWidth || map.GetHeight() != m_MapHeight)
         return {};
     const c_PixelRect blocks = OverviewRectOf(changed);
-    if (!blocks.IsEmpty())
-        ComputeBlocks(map, blocks);
-    return blocks;
+    if (blocks.IsEmpty())
+        return {};
+    const wxImage before = m_Picture.GetSubImage(wxRect(blocks.x, blocks.y, blocks.width, blocks.height));
+    ComputeBlocks(map, blocks);
+    return ChangedPixels(before, m_Picture, blocks);
 }
 
 void c_MapOverview::ComputeBlocks(const wxImage& map, const c_PixelRect& blocks)

@@ -17,7 +17,8 @@ public:
     // Computes every block of the map.
     void Build(const wxImage& map);
     // Computes again only the blocks that the changed map rectangle touches
-    // and returns them as an overview rectangle (empty when none).
+    // and returns the overview pixels whose colour changed, as the smallest
+    // rectangle that holds them (empty when none did).
     c_PixelRect Update(const wxImage& map, const c_PixelRect& changed);
 
     const wxImage& Picture() const { return m_Picture; }

@@ -90,37 +90,50 @@ TEST(MapOverview, MajorityWinsAndTiesGoToTheColourMetFirst)
     EXPECT_EQ(overview.Picture().GetRed(1, 0), 0);
 }
 
-// After painting, an update of the changed rectangle recomputes exactly the
-// blocks it touches and leaves the overview as a fresh build would.
-TEST(MapOverview, UpdateRecomputesTheTouchedBlocksOnly)
+// The overview pixels that differ between two pictures, as a box.
+c_PixelRect ChangedBox(const wxImage& before, const wxImage& after)
+{
+    wxRect box;
+    for (int y = 0; y < after.GetHeight(); ++y)
+        for (int x = 0; x < after.GetWidth(); ++x)
+            if (PackedColour(before.GetData() + (y * after.GetWidth() + x) * 3)
+                != PackedColour(after.GetData() + (y * after.GetWidth() + x) * 3))
+                box = box.IsEmpty() ? wxRect(x, y, 1, 1) : box.Union(wxRect(x, y, 1, 1));
+    return {box.x, box.y, box.width, box.height};
+}
+
+// After painting, an update of the changed rectangle leaves the overview as
+// a fresh build would, and names the overview pixels that changed colour.
+// Blocks of 8: the 40 x 40 square covers 4 x 4 blocks whole and half of the
+// blocks around them, whose old colour, met first, keeps them on the tie.
+TEST(MapOverview, UpdateRecomputesTheTouchedBlocksAndNamesTheChangedOnes)
 {
     wxImage map = MakeRegionImage(2048, 2048, false);
     c_MapOverview overview;
     overview.Build(map);
     const struct
     {
+        const char* name;
         c_PixelRect painted;
-        c_PixelRect blocks;
+        bool changes;
     } cases[] = {
-        {{100, 100, 40, 40}, {12, 12, 6, 6}},
-        {{0, 0, 1, 1}, {0, 0, 1, 1}},
-        {{2040, 7, 30, 9}, {255, 0, 1, 2}},
-        {{-20, 2000, 20, 100}, {0, 0, 0, 0}},
+        {"square", {100, 100, 40, 40}, true},
+        {"one pixel", {0, 0, 1, 1}, false},
+        {"right edge", {2040, 7, 30, 9}, true},
+        {"the same square again", {100, 100, 40, 40}, false},
+        {"off the map", {-20, 2000, 20, 100}, false},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.painted.x << ", " << c.painted.y);
+        SCOPED_TRACE(c.name);
         const wxImage before = overview.Picture().Copy();
         Paint(map, c.painted, 1, 2, 3);
-        EXPECT_EQ(overview.Update(map, c.painted), c.blocks);
+        const c_PixelRect changed = overview.Update(map, c.painted);
         c_MapOverview fresh;
         fresh.Build(map);
         EXPECT_TRUE(SamePixels(overview.Picture(), fresh.Picture()));
-        // A painted block of 8 x 8 is wholly the new colour.
-        if (c.blocks.width >= 3)
-        {
-            EXPECT_EQ(overview.Picture().GetBlue(c.blocks.x + 1, c.blocks.y + 1), 3);
-        }
+        EXPECT_EQ(changed, ChangedBox(before, fresh.Picture()));
+        EXPECT_EQ(changed.IsEmpty(), !c.changes);
     }
     EXPECT_TRUE(overview.Update(MakeRegionImage(100, 100, false), {0, 0, 10, 10}).IsEmpty());
 }
