@@ -2,8 +2,10 @@
 // user's session on one map, for its peak memory and its timings as the
 // user meets them (progress dialogs included). It opens IN through "Load
 // Existing PNG File", drags the built-in brush across the view in 200
-// stamps, each repainted at once, changes the zoom, runs Flood Fill and
-// saves to OUT through "Save PNG File". It needs an X display (Xvfb).
+// stamps, each repainted at once with the map's overview, changes the zoom,
+// runs Flood Fill and saves to OUT through "Save PNG File". It needs an X
+// display (Xvfb). Between the drag and the zoom it times the same drag
+// with the overview following it and without.
 //
 // zp_gui_session IN.png: only the open, from the menu command to the new
 // window's first paint, printed as "seconds".
@@ -111,6 +113,9 @@ void Measured(const std::string& name, Step&& step)
     PrintResident(name);
 }
 
+// Each stamp is drawn at once: the map window draws all of its windows that
+// changed (the canvas, and the overview when it follows) in one pass, as
+// the toolkit does once a frame.
 void Drag(c_Canvas* canvas)
 {
     bool first = true;
@@ -122,12 +127,38 @@ void Drag(c_Canvas* canvas)
         event.m_leftDown = true;
         event.SetEventObject(canvas);
         canvas->ProcessWindowEvent(event);
-        canvas->Update();
+        canvas->GetParent()->Update();
         first = false;
     }
     wxMouseEvent release(wxEVT_LEFT_UP);
     release.SetEventObject(canvas);
     canvas->ProcessWindowEvent(release);
+}
+
+// The session's drag again, in turns: with the overview following it, and
+// with the canvas keeping its edits to itself so that nothing beyond it
+// follows (the overview, and the title's mark, which changes nothing here).
+// Each drag paints in another colour, so that its pixels change and the
+// overview's blocks along it change colour again.
+void MeasureOverviewUpkeep(cBiomeImageFrame* map)
+{
+    static const wxColour kColours[] = {{255, 228, 119}, {255, 168, 0}, {255, 255, 255}, {186, 0, 255}};
+    c_Canvas* canvas = map->GetCanvas();
+    const auto keepEdits = [](c_MapEditedEvent&) {};
+    std::vector<double> bare;
+    std::vector<double> following;
+    for (int run = 0; run < 6; ++run)
+    {
+        canvas->SetPaintColour(kColours[(2 * run) % 4]);
+        canvas->Bind(EVT_MAP_EDITED, keepEdits);
+        bare.push_back(SecondsOf([&] { Drag(canvas); }));
+        canvas->Unbind(EVT_MAP_EDITED, keepEdits);
+        canvas->SetPaintColour(kColours[(2 * run + 1) % 4]);
+        following.push_back(SecondsOf([&] { Drag(canvas); }));
+        Pump();
+    }
+    PrintFigure("drag_bare_seconds", Median(bare));
+    PrintFigure("drag_overview_seconds", Median(following));
 }
 
 void ChangeZoom(cBiomeImageFrame* frame, int zoom)
@@ -195,6 +226,7 @@ int RunSteps(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxStrin
         return Fail("the map does not show from its corner at zoom 1");
 
     Measured("paint", [&] { Drag(canvas); });
+    MeasureOverviewUpkeep(map);
     Measured("zoom", [&] { ChangeZoom(map, 4); });
     Measured("fill", [&] { SendMenu(frame, ID_FLOOD_FILL); });
     answer.SetPath(target);
