@@ -8,6 +8,10 @@
 # write them, each against vips decoding that same file (`vips avg`, which
 # writes nothing).
 #
+# The whole-map checks (overview, Biome Coverage, Find and Snap Off-Palette
+# Pixels) are held against their time limits, and the overview's upkeep
+# against the same drag without it.
+#
 #   bench/run.sh [PNG_RUNS [PIXEL_RUNS]]     (default 3 and 5)
 #   ZP_BENCH_ONLY=open bench/run.sh [RUNS]   only the open rows
 #
@@ -137,6 +141,11 @@ measure_pixels() {
   timed history-memory "$measure" history-memory
 }
 
+measure_checks() {
+  echo "overview, coverage, find and snap" >&2
+  timed checks "$measure" checks "$pixel_runs"
+}
+
 measure_sessions() {
   echo "sessions" >&2
   timed session "$measure" session "$work/map-zp.png" "$work/session.png"
@@ -198,6 +207,20 @@ memory_row() {
   mib_row "$1" "$2" "the map itself" "$map_mib" 1.10
 }
 
+# The whole-map checks have time limits of their own, shown as the peer.
+check_rows() {
+  row "overview 16K, built" "$(figure checks overview_16k)" "the limit" 0.2 1 ""
+  row "Biome Coverage 16K" "$(figure checks coverage_16k)" "the limit" 0.5 1 ""
+  row "Find Off-Palette Pixels 16K ($(figure checks off_palette_pixels | cut -d. -f1) px)" \
+    "$(figure checks find_16k)" "the limit" 0.5 1 ""
+  row "Snap Off-Palette Pixels 16K" "$(figure checks snap_16k)" "the limit" 0.5 1 ""
+  row "  undone" "$(figure checks snap_undo_16k)" "the snap" "$(figure checks snap_16k)" - ""
+  row "drag 16K, overview following (GUI)" "$(figure gui-session drag_overview_seconds)" \
+    "the same drag, overview not following" "$(figure gui-session drag_bare_seconds)" 1.1 ""
+  row "  headless: stamps, their rects, overview blocks" "$(figure checks drag_overview_16k)" \
+    "the same, no overview" "$(figure checks drag_16k)" - ""
+}
+
 open_rows() {
   local writer peer
   for writer in "${writers[@]}"; do
@@ -255,6 +278,7 @@ other_rows() {
     "$(figure paint paint_view_4k)" 1.2 ""
   row "zoom change 16K, 1920 x 1080 view" "$(figure zoom zoom_16k)" "the same on 4K" "$(figure zoom zoom_4k)" 1.2 ""
   undo_rows
+  check_rows
   memory_row "peak memory: open, paint, fill, save 16K" "$(figure session peak_mib | cut -d. -f1)"
   memory_row "  the same in the real windows (GUI)" "$(awk '{ printf "%.0f", $1 / 1024 }' "$work/gui-rss.out")"
   echo
@@ -275,6 +299,7 @@ main() {
   if [ "${ZP_BENCH_ONLY:-}" != open ]; then
     measure_save
     measure_pixels
+    measure_checks
     measure_sessions
   fi
   print_header

@@ -12,10 +12,14 @@ namespace
 // The outline is two pixels wide, light inside dark, so that it shows on
 // every biome colour, and never smaller than this.
 constexpr int kSmallestOutline = 4;
+// A stroke's changes are drawn ten times a second: drawing the overview
+// costs about as much as drawing the stamp it follows.
+constexpr std::chrono::milliseconds kShowInterval(100);
 }
 
 c_OverviewWindow::c_OverviewWindow(wxWindow* parent, c_Canvas* canvas)
-    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "overview"), m_Canvas(canvas)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "overview"), m_Canvas(canvas),
+      m_ShowTimer(this)
 {
     m_Overview.Build(canvas->GetImage());
     const wxSize size = m_Overview.Picture().IsOk() ? m_Overview.Picture().GetSize() : wxSize(1, 1);
@@ -28,6 +32,7 @@ c_OverviewWindow::c_OverviewWindow(wxWindow* parent, c_Canvas* canvas)
     Bind(wxEVT_MOTION, &c_OverviewWindow::OnMotion, this);
     Bind(wxEVT_LEFT_UP, &c_OverviewWindow::OnLeftUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &c_OverviewWindow::OnCaptureLost, this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowChanges(); });
 }
 
 void c_OverviewWindow::MapChanged(const c_PixelRect& changed)
@@ -36,7 +41,27 @@ void c_OverviewWindow::MapChanged(const c_PixelRect& changed)
         return;
     const c_PixelRect blocks = m_Overview.Update(m_Canvas->GetImage(), changed);
     if (!blocks.IsEmpty())
-        RefreshRect(wxRect(blocks.x, blocks.y, blocks.width, blocks.height), false);
+    {
+        const wxRect area(blocks.x, blocks.y, blocks.width, blocks.height);
+        m_Unshown = m_Unshown.IsEmpty() ? area : m_Unshown.Union(area);
+    }
+    if (m_Unshown.IsEmpty())
+        return;
+    const auto sinceShown = std::chrono::steady_clock::now() - m_LastShown;
+    if (changed.IsEmpty() || sinceShown >= kShowInterval)
+        ShowChanges();
+    else if (!m_ShowTimer.IsRunning())
+        m_ShowTimer.StartOnce(static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(kShowInterval - sinceShown).count() + 1));
+}
+
+void c_OverviewWindow::ShowChanges()
+{
+    m_ShowTimer.Stop();
+    if (!m_Unshown.IsEmpty())
+        RefreshRect(m_Unshown, false);
+    m_Unshown = wxRect();
+    m_LastShown = std::chrono::steady_clock::now();
 }
 
 void c_OverviewWindow::ViewMoved()

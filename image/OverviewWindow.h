@@ -2,6 +2,9 @@
 
 #include "raster/MapOverview.h"
 
+#include <chrono>
+
+#include <wx/timer.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
@@ -20,6 +23,9 @@ public:
     // The overview pixels outlined as the part of the map in view.
     wxRect GetOutline() const { return m_Outline; }
 
+    // The overview is current at once; on screen a stroke's changes, which
+    // come a few milliseconds apart, show at most every 100 ms, and all at
+    // once when the change ends (an empty rectangle).
     void MapChanged(const c_PixelRect& changed);
     void ViewMoved();
 
@@ -31,8 +37,15 @@ private:
     void OnLeftUp(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void CentreCanvasOn(const wxPoint& position);
+    void ShowChanges();
 
     wxWeakRef<c_Canvas> m_Canvas;
     c_MapOverview m_Overview;
     wxRect m_Outline;
+    // Overview pixels changed but not yet asked to be drawn, and when that
+    // was last asked.
+    wxRect m_Unshown;
+    std::chrono::steady_clock::time_point m_LastShown;
+    // Shows what a paused stroke changed last.
+    wxTimer m_ShowTimer;
 };

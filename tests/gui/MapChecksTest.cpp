@@ -252,9 +252,15 @@ TEST_F(MapChecksTest, OverviewFollowsAStrokeAFillAndTheirUndoAtOnce)
     EXPECT_EQ(PixelOf(picture, strokeEnd.x, strokeEnd.y), black);
     SendMouse(canvas, wxEVT_MOTION, 400, 100, true);
     EXPECT_EQ(PixelOf(picture, strokeEnd.x, strokeEnd.y), forest);
-    SendMouse(canvas, wxEVT_LEFT_UP, 400, 100, false);
-    // The window repaints the changed blocks without anything else asking.
+    // On screen, a stroke paused with the button held shows within 100 ms.
+    wxMilliSleep(150);
     wxImage shown = ShownPixels(overview, overview->GetSize());
+    EXPECT_EQ(PixelOf(shown, strokeEnd.x, strokeEnd.y), forest);
+    SendMouse(canvas, wxEVT_MOTION, 400, 300, true);
+    SendMouse(canvas, wxEVT_LEFT_UP, 400, 300, false);
+    // Its end shows at once, without anything else asking.
+    shown = ShownPixels(overview, overview->GetSize());
+    EXPECT_EQ(PixelOf(shown, strokeEnd.x, 310 / kBlock), forest);
     EXPECT_EQ(PixelOf(shown, strokeStart.x, strokeStart.y), forest);
     EXPECT_EQ(PixelOf(shown, strokeEnd.x, strokeEnd.y), forest);
     EXPECT_EQ(PixelOf(shown, elsewhere.x, elsewhere.y), black);
