@@ -139,11 +139,13 @@ void Drag(c_Canvas* canvas)
 // with the canvas keeping its edits to itself so that nothing beyond it
 // follows (the overview, and the title's mark, which changes nothing here).
 // Each drag paints in another colour, so that its pixels change and the
-// overview's blocks along it change colour again.
-void MeasureOverviewUpkeep(cBiomeImageFrame* map)
+// overview's blocks along it change colour again. Each is then undone, so
+// that the session goes on from the map its first drag left.
+void MeasureOverviewUpkeep(cZonePainterFrame* frame, cBiomeImageFrame* map)
 {
     static const wxColour kColours[] = {{255, 228, 119}, {255, 168, 0}, {255, 255, 255}, {186, 0, 255}};
     c_Canvas* canvas = map->GetCanvas();
+    const wxColour sessionColour = canvas->GetPaintColour();
     const auto keepEdits = [](c_MapEditedEvent&) {};
     std::vector<double> bare;
     std::vector<double> following;
@@ -159,6 +161,10 @@ void MeasureOverviewUpkeep(cBiomeImageFrame* map)
     }
     PrintFigure("drag_bare_seconds", Median(bare));
     PrintFigure("drag_overview_seconds", Median(following));
+    for (std::size_t drag = 0; drag < bare.size() + following.size(); ++drag)
+        SendMenu(frame, ID_UNDO);
+    canvas->SetPaintColour(sessionColour);
+    Pump();
 }
 
 void ChangeZoom(cBiomeImageFrame* frame, int zoom)
@@ -226,7 +232,7 @@ int RunSteps(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxStrin
         return Fail("the map does not show from its corner at zoom 1");
 
     Measured("paint", [&] { Drag(canvas); });
-    MeasureOverviewUpkeep(map);
+    MeasureOverviewUpkeep(frame, map);
     Measured("zoom", [&] { ChangeZoom(map, 4); });
     Measured("fill", [&] { SendMenu(frame, ID_FLOOD_FILL); });
     answer.SetPath(target);
