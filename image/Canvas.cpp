@@ -181,13 +181,37 @@ void c_Canvas::OnPaint(wxPaintEvent&)
     NoteViewMoves();
 }
 
+c_Canvas::c_ViewKey c_Canvas::CurrentViewKey() const
+{
+    return {GetVisibleBegin(), m_Zoom, GetClientSize(), GetBackgroundColour()};
+}
+
+void c_Canvas::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    m_LastView = wxNullBitmap;
+    wxHVScrolledWindow::Refresh(eraseBackground, rect);
+}
+
+// The paint DC is clipped to the damaged area, so drawing the kept view
+// whole copies only that area.
 void c_Canvas::OnDraw(wxDC& dc, const wxRect& area)
 {
-    const wxPosition first = GetVisibleBegin();
-    const wxImage picture = RenderViewArea(m_Document.Image(), static_cast<int>(first.GetColumn()),
-                                           static_cast<int>(first.GetRow()), m_Zoom, area,
-                                           GetBackgroundColour());
-    dc.DrawBitmap(wxBitmap(picture), area.GetPosition(), false);
+    const c_ViewKey key = CurrentViewKey();
+    if (m_LastView.IsOk() && key == m_LastViewKey)
+    {
+        dc.DrawBitmap(m_LastView, 0, 0, false);
+        return;
+    }
+    m_LastView = wxNullBitmap;
+    const wxImage picture = RenderViewArea(m_Document.Image(), static_cast<int>(key.first.GetColumn()),
+                                           static_cast<int>(key.first.GetRow()), m_Zoom, area, key.background);
+    const wxBitmap view(picture);
+    dc.DrawBitmap(view, area.GetPosition(), false);
+    if (area == wxRect(key.size))
+    {
+        m_LastView = view;
+        m_LastViewKey = key;
+    }
 }
 
 // A missing or unreadable cursor file just leaves the standard cursor; the

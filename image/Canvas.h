@@ -8,6 +8,7 @@
 #include "raster/PixelRect.h"
 #include "raster/Recolouring.h"
 
+#include <wx/bitmap.h>
 #include <wx/cursor.h>
 #include <wx/image.h>
 #include <wx/vscroll.h>
@@ -57,6 +58,9 @@ public:
 
     // Redraws the part of the view that shows these image pixels.
     void RefreshImageRect(const c_PixelRect& rect);
+    // Every change of the map ends in a request to redraw: it also drops the
+    // view kept from the last whole drawing.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
     // The image pixels the view shows, whole or in part.
     c_PixelRect VisibleImageRect() const;
@@ -74,7 +78,22 @@ protected:
     wxCoord OnGetColumnWidth(size_t column) const override;
 
 private:
+    // What a whole drawing of the view shows, map pixels aside.
+    struct c_ViewKey
+    {
+        wxPosition first;
+        int zoom = 0;
+        wxSize size;
+        wxColour background;
+        bool operator==(const c_ViewKey& other) const
+        {
+            return first == other.first && zoom == other.zoom && size == other.size
+                && background == other.background;
+        }
+    };
+
     void Init();
+    c_ViewKey CurrentViewKey() const;
     void OnDraw(wxDC& dc, const wxRect& area);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -107,6 +126,11 @@ private:
     c_PixelRect m_ViewRect;
     // To be centred again when the view changes size before it is drawn.
     std::optional<wxPoint> m_CentreAfterLayout;
+    // The last whole view drawn, while the map and the view are unchanged:
+    // the toolkit asks for the same view again and again while a window is
+    // laid out or uncovered, and rendering it at zoom 8 costs tens of ms.
+    wxBitmap m_LastView;
+    c_ViewKey m_LastViewKey;
 
     wxDECLARE_EVENT_TABLE();
 };

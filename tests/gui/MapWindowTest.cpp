@@ -280,6 +280,26 @@ TEST_F(FrameTest, CanvasDrawsTheMapMagnifiedByTheZoom)
     }
 }
 
+// The map window keeps its last whole drawing of the view for the toolkit's
+// repeated requests: each change of the map must still show at once.
+TEST_F(FrameTest, ViewShowsEachChangeOfTheMapWithoutBeingAskedAgain)
+{
+    StartFrame();
+    NewMap(4);
+    c_Canvas* canvas = ActiveCanvas();
+    const wxSize view = canvas->GetClientSize();
+    const Rgb black{0, 0, 0};
+    const Rgb fillColour{10, 200, 30};
+    EXPECT_EQ(PixelOf(ShownPixels(canvas, view), 3, 3), black);
+    canvas->SetPaintColour(wxColour(fillColour.r, fillColour.g, fillColour.b));
+    SendMenu(m_Frame, ID_FLOOD_FILL);
+    EXPECT_EQ(PixelOf(ShownPixels(canvas, view), 3, 3), fillColour);
+    SendMenu(m_Frame, ID_UNDO);
+    EXPECT_EQ(PixelOf(ShownPixels(canvas, view), 3, 3), black);
+    SendMenu(m_Frame, ID_REDO);
+    EXPECT_EQ(PixelOf(ShownPixels(canvas, view), 3, 3), fillColour);
+}
+
 TEST_F(FrameTest, FloodFillGivesEveryBlackPixelThePaintColour)
 {
     StartFrame();
