@@ -8,7 +8,9 @@
 // with the overview following it and without.
 //
 // zp_gui_session IN.png: only the open, from the menu command to the new
-// window's first paint, printed as "seconds".
+// window's first paint, printed as "seconds"; then the map closed through
+// "Close Map" and opened again, as a user opens another map, printed as
+// "seconds_again".
 
 #include "app/App.h"
 #include "app/ZonePainterFrame.h"
@@ -253,9 +255,17 @@ int RunSession(const wxString& source, const wxString& target)
     int result = 0;
     if (target.empty())
     {
-        PrintFigure("seconds", SecondsOf([&] { OpenMap(frame, answer, source); }));
-        if (frame->GetActiveImageFrame() == nullptr)
-            result = Fail("the map did not open");
+        for (const char* figure : {"seconds", "seconds_again"})
+        {
+            PrintFigure(figure, SecondsOf([&] { OpenMap(frame, answer, source); }));
+            if (frame->GetActiveImageFrame() == nullptr)
+            {
+                result = Fail("the map did not open");
+                break;
+            }
+            SendMenu(frame, ID_CLOSE_MAP);
+            Pump();
+        }
     }
     else
     {

@@ -3,10 +3,12 @@
 
 #include "bench/Measure.h"
 #include "bench/TestMap.h"
+#include "raster/BufferPages.h"
 #include "raster/PngCodec.h"
 
 #include <wx/log.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -54,13 +56,40 @@ int CheckOpenCommand(int side, const std::string& path)
     return 0;
 }
 
+// The first open of a fresh process, then the same file again once the
+// first map is gone, as when a user opens another map: memory the system
+// has just taken back is quicker to hand out again than memory it has not
+// touched for a while.
 int OpenCommand(const std::string& path)
 {
-    wxImage map;
     std::string error;
-    bool opened = false;
-    PrintFigure("seconds", SecondsOf([&] { opened = DecodePng(path, map, error); }));
-    return opened ? 0 : Fail("cannot open " + path + ": " + error);
+    for (const char* figure : {"seconds", "seconds_again"})
+    {
+        wxImage map;
+        bool opened = false;
+        PrintFigure(figure, SecondsOf([&] { opened = DecodePng(path, map, error); }));
+        if (!opened)
+            return Fail("cannot open " + path + ": " + error);
+    }
+    return 0;
+}
+
+// What the system charges for the map's memory alone: a buffer of a 16K
+// map's size, taken as the decoder takes it, written once.
+int FreshMemoryCommand()
+{
+    const std::size_t bytes = std::size_t(16384) * 16384 * 3;
+    unsigned char* buffer = nullptr;
+    PrintFigure("seconds", SecondsOf([&] {
+        buffer = static_cast<unsigned char*>(std::malloc(bytes));
+        if (buffer == nullptr)
+            return;
+        AskForHugePages(buffer, bytes);
+        std::memset(buffer, 1, bytes);
+    }));
+    const bool taken = buffer != nullptr;
+    std::free(buffer);
+    return taken ? 0 : Fail("out of memory");
 }
 
 int OpenWxCommand(const std::string& path)

@@ -6,7 +6,7 @@
 # Opening is measured on three files of the same 16K map: as this program
 # saves it (no row filters), and with filtered rows as vips and wxWidgets
 # write them, each against vips decoding that same file (`vips avg`, which
-# writes nothing).
+# writes nothing), first in a fresh process and then again in it.
 #
 # The whole-map checks (overview, Biome Coverage, Find and Snap Off-Palette
 # Pixels) are held against their time limits, and the overview's upkeep
@@ -57,7 +57,8 @@ fail() {
 }
 
 # Runs a command under /usr/bin/time; appends its wall seconds to $1.wall,
-# its peak KiB to $1.rss and any "seconds N" it prints to $1.own.
+# its peak KiB to $1.rss, any "seconds N" it prints to $1.own and any
+# "seconds_again N" to $1.again.
 timed() {
   local name=$1
   shift
@@ -67,6 +68,7 @@ timed() {
     echo "$wall" >>"$work/$name.wall"
     echo "$rss" >>"$work/$name.rss"
     awk '$1 == "seconds" { print $2 }' "$log" >>"$work/$name.own"
+    awk '$1 == "seconds_again" { print $2 }' "$log" >>"$work/$name.again"
   else
     fail "$name: $* (see $log)"
   fi
@@ -106,15 +108,28 @@ make_maps() {
   done
 }
 
+# On this kind of machine memory costs most the first time after it has
+# lain free for a few seconds (the host takes it back): each first open
+# comes after such a pause, and each program opens its file a second time
+# once the first map is gone, as a user opens another map. The memory's
+# own cost is measured alone after the same pause.
+settle() {
+  sleep 3
+}
+
 measure_open() {
   local writer
   for ((run = 1; run <= png_runs; run++)); do
     echo "open run $run of $png_runs" >&2
     for writer in "${writers[@]}"; do
-      timed "open-$writer" "$measure" open "$work/map-$writer.png"
       timed "vips-avg-$writer" vips avg "$work/map-$writer.png"
+      settle
+      timed "open-$writer" "$measure" open "$work/map-$writer.png"
+      settle
       timed "gui-open-$writer" "${xvfb[@]}" "$build/bench/zp_gui_session" "$work/map-$writer.png"
     done
+    settle
+    timed fresh-memory "$measure" fresh-memory
     timed loadfile-wx "$measure" open-wx "$work/map-zp.png"
   done
 }
@@ -222,15 +237,18 @@ check_rows() {
 }
 
 open_rows() {
-  local writer peer
+  local writer peer theirs
   for writer in "${writers[@]}"; do
     peer="vips avg map-$writer.png"
-    row "open 16K written by $writer, headless" "$(median_of "$work/open-$writer.own")" "$peer" \
-      "$(median_of "$work/vips-avg-$writer.wall")" 0.2 \
+    theirs=$(median_of "$work/vips-avg-$writer.wall")
+    row "open 16K written by $writer, headless" "$(median_of "$work/open-$writer.own")" "$peer" "$theirs" 0.2 \
       "$(mib "$work/open-$writer.rss") / $(mib "$work/vips-avg-$writer.rss")"
-    row "  the same in the real windows (GUI)" "$(median_of "$work/gui-open-$writer.own")" "$peer" \
-      "$(median_of "$work/vips-avg-$writer.wall")" 0.3 ""
+    row "  again in the same process" "$(median_of "$work/open-$writer.again")" "$peer" "$theirs" 0.2 ""
+    row "  the same in the real windows (GUI)" "$(median_of "$work/gui-open-$writer.own")" "$peer" "$theirs" 0.3 ""
+    row "  again in the same windows" "$(median_of "$work/gui-open-$writer.again")" "$peer" "$theirs" 0.3 ""
   done
+  row "  floor: 768 MiB of memory taken and written" "$(median_of "$work/fresh-memory.own")" "vips avg map-zp.png" \
+    "$(median_of "$work/vips-avg-zp.wall")" - ""
   row "  before: wxImage::LoadFile (map-zp.png)" "$(median_of "$work/loadfile-wx.own")" "vips avg map-zp.png" \
     "$(median_of "$work/vips-avg-zp.wall")" - "$(mib "$work/loadfile-wx.rss")"
 }
