@@ -12,10 +12,13 @@ namespace
 constexpr const char* kColumns[] = {"Biome", "Red", "Green", "Blue", "Pixels", "Share (%)"};
 constexpr int kSwatchSide = 16;
 
+// A grey frame, so that a swatch of the list's own colour (snow on white)
+// still shows.
 wxBitmap Swatch(const c_CoverageRow& row)
 {
     wxImage swatch(kSwatchSide, kSwatchSide, false);
-    swatch.SetRGB(wxRect(swatch.GetSize()), row.red, row.green, row.blue);
+    swatch.SetRGB(wxRect(swatch.GetSize()), 128, 128, 128);
+    swatch.SetRGB(wxRect(swatch.GetSize()).Deflate(1), row.red, row.green, row.blue);
     return wxBitmap(swatch);
 }
 
