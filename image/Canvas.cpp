@@ -247,6 +247,11 @@ void c_Canvas::Edited(const c_PixelRect& changed, c_ChangeOutcome outcome)
     c_MapEditedEvent event(EVT_MAP_EDITED, GetId(), changed, outcome == c_ChangeOutcome::HistoryCleared);
     event.SetEventObject(this);
     ProcessWindowEvent(event);
+    // The biome under a pointer that stays put may have changed with it.
+    const c_PixelPoint& at = m_PointerPixel;
+    if (m_PointerOnMap && at.x >= changed.x && at.y >= changed.y && at.x < changed.x + changed.width
+        && at.y < changed.y + changed.height)
+        SendPointer();
 }
 
 void c_Canvas::EndStroke()
@@ -298,7 +303,12 @@ void c_Canvas::ShowPointer(c_PixelPoint pixel, bool onCanvas)
         return;
     m_PointerOnMap = onMap;
     m_PointerPixel = pixel;
-    c_PointerEvent event(EVT_MAP_POINTER, GetId(), pixel, onMap);
+    SendPointer();
+}
+
+void c_Canvas::SendPointer()
+{
+    c_PointerEvent event(EVT_MAP_POINTER, GetId(), m_PointerPixel, m_PointerOnMap);
     event.SetEventObject(this);
     ProcessWindowEvent(event);
 }

@@ -103,6 +103,8 @@ private:
     void OnButtonUp(wxMouseEvent& event);
     void OnLeaveWindow(wxMouseEvent& event);
     void ShowPointer(c_PixelPoint pixel, bool onCanvas);
+    // Tells the map window where the pointer is and whether it is on the map.
+    void SendPointer();
     void OnMouseWheel(wxMouseEvent& event);
     c_PixelPoint PixelUnder(const wxPoint& clientPosition) const;
     void Repaint(const c_PixelRect& changed);

@@ -244,6 +244,23 @@ TEST_F(FrameTest, RowUnderTheMapShowsThePixelUnderThePointerAndItsBiome)
     EXPECT_EQ(PixelOf(canvas->GetImage(), 10, 10), (Rgb{0, 0, 0}));
 }
 
+TEST_F(FrameTest, RowNamesTheNewBiomeWhenThePixelUnderAStillPointerChanges)
+{
+    StartFrame();
+    cBiomeImageFrame* frame = NewMap(4);
+    c_Canvas* canvas = frame->GetCanvas();
+    SendMouse(canvas, wxEVT_MOTION, 10, 10, false);
+    EXPECT_EQ(frame->GetBiomeText(), "Unpainted");
+    Click(canvas, 10, 10);
+    EXPECT_EQ(frame->GetBiomeText(), "Forest");
+    SendMouse(canvas, wxEVT_LEFT_UP, 10, 10, false);
+    SendMenu(m_Frame, ID_UNDO);
+    EXPECT_EQ(frame->GetBiomeText(), "Unpainted");
+    SendMenu(m_Frame, ID_REDO);
+    EXPECT_EQ(frame->GetBiomeText(), "Forest");
+    EXPECT_EQ(frame->GetPointerText(), "X : 10  Y : 10");
+}
+
 TEST_F(FrameTest, ZoomSliderSetsZoomAndKeepsTheFirstVisiblePixel)
 {
     StartFrame();
