@@ -85,10 +85,8 @@ private:
     void OnHideLog(wxCommandEvent& event);
     void ShowLogWindow();
     // Edit menu.
-    void OnUndo(wxCommandEvent& event);
-    void OnRedo(wxCommandEvent& event);
-    void OnUpdateUndo(wxUpdateUIEvent& event);
-    void OnUpdateRedo(wxUpdateUIEvent& event);
+    void OnUndoRedo(wxCommandEvent& event);
+    void OnUpdateUndoRedo(wxUpdateUIEvent& event);
     // Tools menu.
     void OnFloodFill(wxCommandEvent& event);
     void OnBiomeCoverage(wxCommandEvent& event);

@@ -248,9 +248,7 @@ void c_Canvas::Edited(const c_PixelRect& changed, c_ChangeOutcome outcome)
     event.SetEventObject(this);
     ProcessWindowEvent(event);
     // The biome under a pointer that stays put may have changed with it.
-    const c_PixelPoint& at = m_PointerPixel;
-    if (m_PointerOnMap && at.x >= changed.x && at.y >= changed.y && at.x < changed.x + changed.width
-        && at.y < changed.y + changed.height)
+    if (m_PointerOnMap && changed.Contains(m_PointerPixel.x, m_PointerPixel.y))
         SendPointer();
 }
 
@@ -321,16 +319,17 @@ void c_Canvas::OnButtonUp(wxMouseEvent& event)
 
 void c_Canvas::Undo()
 {
-    m_LeftStroke = false;
-    const c_PixelRect changed = m_Document.Undo();
-    RefreshImageRect(changed);
-    Edited(changed);
+    ShowStepTaken(m_Document.Undo());
 }
 
 void c_Canvas::Redo()
 {
+    ShowStepTaken(m_Document.Redo());
+}
+
+void c_Canvas::ShowStepTaken(const c_PixelRect& changed)
+{
     m_LeftStroke = false;
-    const c_PixelRect changed = m_Document.Redo();
     RefreshImageRect(changed);
     Edited(changed);
 }

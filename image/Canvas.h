@@ -109,6 +109,8 @@ private:
     c_PixelPoint PixelUnder(const wxPoint& clientPosition) const;
     void Repaint(const c_PixelRect& changed);
     void EndStroke();
+    // After an undo or a redo.
+    void ShowStepTaken(const c_PixelRect& changed);
     // Sends EVT_MAP_VIEW_MOVED when the view shows another part of the map.
     void NoteViewMoves();
 

@@ -5,32 +5,28 @@
 
 #include <wx/utils.h>
 
-void cZonePainterFrame::OnUndo(wxCommandEvent&)
+// Undo and Redo differ only in their direction.
+void cZonePainterFrame::OnUndoRedo(wxCommandEvent& event)
 {
     if (cBiomeImageFrame* imageFrame = GetActiveImageFrame())
     {
         wxBusyCursor busy;
-        imageFrame->GetCanvas()->Undo();
+        c_Canvas* canvas = imageFrame->GetCanvas();
+        if (event.GetId() == ID_UNDO)
+            canvas->Undo();
+        else
+            canvas->Redo();
     }
 }
 
-void cZonePainterFrame::OnRedo(wxCommandEvent&)
+void cZonePainterFrame::OnUpdateUndoRedo(wxUpdateUIEvent& event)
 {
-    if (cBiomeImageFrame* imageFrame = GetActiveImageFrame())
+    const cBiomeImageFrame* imageFrame = GetActiveImageFrame();
+    if (imageFrame == nullptr)
     {
-        wxBusyCursor busy;
-        imageFrame->GetCanvas()->Redo();
+        event.Enable(false);
+        return;
     }
-}
-
-void cZonePainterFrame::OnUpdateUndo(wxUpdateUIEvent& event)
-{
-    const cBiomeImageFrame* imageFrame = GetActiveImageFrame();
-    event.Enable(imageFrame != nullptr && imageFrame->GetCanvas()->GetDocument().CanUndo());
-}
-
-void cZonePainterFrame::OnUpdateRedo(wxUpdateUIEvent& event)
-{
-    const cBiomeImageFrame* imageFrame = GetActiveImageFrame();
-    event.Enable(imageFrame != nullptr && imageFrame->GetCanvas()->GetDocument().CanRedo());
+    const c_MapDocument& document = imageFrame->GetCanvas()->GetDocument();
+    event.Enable(event.GetId() == ID_UNDO ? document.CanUndo() : document.CanRedo());
 }

@@ -10,6 +10,7 @@ struct c_PixelRect
     int height = 0;
 
     bool IsEmpty() const { return width <= 0 || height <= 0; }
+    bool Contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
     bool operator==(const c_PixelRect& o) const
     {
         return x == o.x && y == o.y && width == o.width && height == o.height;
