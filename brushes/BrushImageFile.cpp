@@ -3,6 +3,7 @@
 #include "common/RegularFile.h"
 #include "common/NarrowText.h"
 #include "common/SafeFileWriter.h"
+#include "raster/PngChunks.h"
 #include "raster/PngCodec.h"
 
 #include <wx/filename.h>
@@ -10,8 +11,8 @@
 #include <wx/mstream.h>
 #include <wx/wfstream.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 bool LoadBrushImage(const wxString& path, wxImage& image)
@@ -92,10 +93,9 @@ bool WriteBrushImage(const std::string& path, const wxImage& image, c_SafeFileWr
 
 bool IsPngFile(const std::string& path)
 {
-    static constexpr char kPngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
     std::ifstream in;
     if (!OpenRegularFile(path, in))
         return false;
-    char start[sizeof kPngSignature];
-    return in.read(start, sizeof start) && std::equal(start, start + sizeof start, kPngSignature);
+    char start[kPngSignatureBytes];
+    return in.read(start, sizeof start) && std::memcmp(start, kPngSignature, sizeof start) == 0;
 }

@@ -34,6 +34,12 @@ c_FileHandle OpenRegularFileAs(const std::string& path, int flags, const char* m
     return file;
 }
 
+std::uint64_t FileBytes(std::FILE* file)
+{
+    struct stat info;
+    return fstat(fileno(file), &info) == 0 && info.st_size > 0 ? std::uint64_t(info.st_size) : 0;
+}
+
 bool IsSpecialFile(const std::string& path)
 {
     std::error_code ignored;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -26,6 +27,9 @@ inline c_FileHandle OpenRegularFileForReading(const std::string& path)
 {
     return OpenRegularFileAs(path, O_RDONLY, "rb");
 }
+
+// The size of an open file; 0 when it is empty or cannot be told.
+std::uint64_t FileBytes(std::FILE* file);
 
 // True when the path names something that exists but is not a regular file.
 bool IsSpecialFile(const std::string& path);

@@ -6,13 +6,11 @@
 
 namespace
 {
-const unsigned char kPngSignature[kPngSignatureBytes] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr std::uint32_t kLargestChunkLength = 0x7fffffff;
 constexpr std::uint32_t kLargestSide = 0x7fffffff;
 // Length, type, then the data and its CRC.
 constexpr std::size_t kChunkFrameBytes = 8;
 constexpr std::size_t kCrcBytes = 4;
-constexpr unsigned char kColourTypeRgb = 2;
 
 std::uint32_t ReadBigEndian32(const unsigned char* bytes)
 {
@@ -111,7 +109,7 @@ bool TakeChunk(const unsigned char* type, unsigned char* data, std::uint32_t len
     }
     if (IsType(type, "tRNS"))
     {
-        if (!walk.afterImageData && header.colourType == kColourTypeRgb && length == 6)
+        if (!walk.afterImageData && header.colourType == kPngColourTypeRgb && length == 6)
         {
             image.hasColourKey = true;
             for (int i = 0; i < 3; ++i)
@@ -143,6 +141,32 @@ bool ReadPngHead(const unsigned char* head, c_PngHeader& header)
     header.filter = fields[11];
     header.interlace = fields[12];
     return header.width != 0 && header.height != 0 && header.width <= kLargestSide && header.height <= kLargestSide;
+}
+
+bool ReadPngHead(std::FILE* file, c_PngHead& head)
+{
+    return std::fread(head.bytes, 1, kPngHeadBytes, file) == kPngHeadBytes && ReadPngHead(head.bytes, head.header);
+}
+
+int PngSamplesPerPixel(unsigned char colourType)
+{
+    switch (colourType)
+    {
+    case kPngColourTypeGreyAlpha:
+        return 2;
+    case kPngColourTypeRgb:
+        return 3;
+    case kPngColourTypeRgba:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+std::uint64_t PngPixelBytes(std::uint32_t width, std::uint32_t height, unsigned char colourType,
+                            unsigned char bitDepth)
+{
+    return std::uint64_t(width) * height * PngSamplesPerPixel(colourType) * bitDepth / 8;
 }
 
 bool JoinPngImageData(unsigned char* file, std::size_t fileBytes, const c_PngHeader& header, c_PngImageData& image,

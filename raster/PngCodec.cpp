@@ -17,7 +17,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 // Maps in the kinds this program and common tools write are read by
@@ -63,10 +62,10 @@ bool ReadHeader(png_structp png, png_infop info, c_PngLayout* layout)
     // Each IDAT chunk's CRC already guards the compressed data.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
-    const int colourType = png_get_color_type(png, info);
-    const int bitDepth = png_get_bit_depth(png, info);
-    layout->filePixelBytes = std::uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info)
-        * png_get_channels(png, info) * bitDepth / 8;
+    const png_byte colourType = png_get_color_type(png, info);
+    const png_byte bitDepth = png_get_bit_depth(png, info);
+    layout->filePixelBytes =
+        PngPixelBytes(png_get_image_width(png, info), png_get_image_height(png, info), colourType, bitDepth);
 
     png_set_strip_16(png);
     png_set_packing(png);
@@ -156,12 +155,6 @@ private:
     png_infop m_Info = nullptr;
 };
 
-std::uint64_t FileSize(std::FILE* file)
-{
-    struct stat info;
-    return fstat(fileno(file), &info) == 0 && info.st_size > 0 ? std::uint64_t(info.st_size) : 0;
-}
-
 // Why libpng gave up on the file.
 std::string ReadFailure(std::FILE* file, const char* libpngMessage)
 {
@@ -203,7 +196,7 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const wxSize& expected, con
     error = ChangedSizeRefusal(expected, layout.width, layout.height);
     if (!error.empty())
         return false;
-    error = DecodeRefusal(layout.width, layout.height, layout.filePixelBytes, layout.channels, FileSize(file));
+    error = DecodeRefusal(layout.width, layout.height, layout.filePixelBytes, layout.channels, FileBytes(file));
     if (!error.empty())
         return false;
 
@@ -238,27 +231,6 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const wxSize& expected, con
         return true;
     error = ReadFailure(file, session.Error());
     return false;
-}
-
-bool ReadPngHeader(std::FILE* file, c_PngHeader& header)
-{
-    unsigned char head[kPngHeadBytes];
-    return std::fread(head, 1, kPngHeadBytes, file) == kPngHeadBytes && ReadPngHead(head, header);
-}
-
-int SamplesPerPixel(int colourType)
-{
-    switch (colourType)
-    {
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-        return 2;
-    case PNG_COLOR_TYPE_RGB:
-        return 3;
-    case PNG_COLOR_TYPE_RGB_ALPHA:
-        return 4;
-    default:
-        return 1;
-    }
 }
 
 bool DecodeFile(const std::string& path, wxImage& image, const wxSize& expected, std::string& error,
@@ -300,27 +272,26 @@ bool ReadPngSize(const std::string& path, std::uint32_t& width, std::uint32_t& h
 {
     width = 0;
     height = 0;
-    c_PngHeader header;
+    c_PngHead head;
     const c_FileHandle file = OpenRegularFileForReading(path);
-    if (!file || !ReadPngHeader(file.get(), header))
+    if (!file || !ReadPngHead(file.get(), head))
         return false;
-    width = header.width;
-    height = header.height;
+    width = head.header.width;
+    height = head.header.height;
     return true;
 }
 
 std::string PngSizeRefusal(std::FILE* file)
 {
     const long start = std::ftell(file);
-    c_PngHeader header;
-    const bool isPng = start >= 0 && ReadPngHeader(file, header);
+    c_PngHead head;
+    const bool isPng = start >= 0 && ReadPngHead(file, head);
     std::fseek(file, start, SEEK_SET);
     if (!isPng)
         return {};
-    const std::uint64_t filePixelBytes = std::uint64_t(header.width) * header.height
-        * SamplesPerPixel(header.colourType) * header.bitDepth / 8;
-    const int decodedChannels = (header.colourType & PNG_COLOR_MASK_ALPHA) != 0 ? 4 : 3;
-    return DecodeRefusal(header.width, header.height, filePixelBytes, decodedChannels, FileSize(file));
+    const c_PngHeader& header = head.header;
+    const int decodedChannels = (header.colourType & kPngColourTypeAlphaBit) != 0 ? 4 : 3;
+    return DecodeRefusal(header.width, header.height, PngPixelBytes(header), decodedChannels, FileBytes(file));
 }
 
 bool DecodePng(const std::string& path, wxImage& image, std::string& error, const ProgressCallback& progress)

@@ -1,6 +1,7 @@
 #include "raster/PngEncoder.h"
 
 #include "raster/HelperThread.h"
+#include "raster/PngChunks.h"
 #include "raster/RgbaRows.h"
 
 #include <zlib.h>
@@ -288,14 +289,13 @@ private:
 
 bool WriteHeader(c_SafeFileWriter& writer, c_IdatWriter& chunks, const c_StreamRows& rows)
 {
-    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     unsigned char header[13];
     PutBigEndian32(header, static_cast<std::uint32_t>(rows.Width()));
     PutBigEndian32(header + 4, static_cast<std::uint32_t>(rows.Height()));
     header[8] = 8;                             // bits per sample
-    header[9] = rows.HasAlpha() ? 6 : 2;       // RGBA or RGB
+    header[9] = rows.HasAlpha() ? kPngColourTypeRgba : kPngColourTypeRgb;
     header[10] = header[11] = header[12] = 0; // deflate, standard filters, no interlace
-    return writer.Write(kSignature, sizeof kSignature) && chunks.WriteChunk("IHDR", header, sizeof header);
+    return writer.Write(kPngSignature, sizeof kPngSignature) && chunks.WriteChunk("IHDR", header, sizeof header);
 }
 
 bool DeflateImageData(const c_StreamRows& rows, c_IdatWriter& chunks, const ProgressCallback& callback)

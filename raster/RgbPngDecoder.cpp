@@ -1,5 +1,6 @@
 #include "raster/RgbPngDecoder.h"
 
+#include "common/RegularFile.h"
 #include "raster/BackgroundPrefault.h"
 #include "raster/BufferPages.h"
 #include "raster/DecodeRefusal.h"
@@ -13,14 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
 namespace
 {
-constexpr unsigned char kColourTypeRgb = 2;
-constexpr unsigned char kColourTypeRgba = 6;
 // The file is held whole beside the image only while it is small outright
 // or this many times smaller than the image, which keeps the peak within a
 // few per cent of the image itself. Biome maps compress some hundred times;
@@ -66,16 +64,8 @@ struct c_RowLayout
 
 bool IsRgbKind(const c_PngHeader& header)
 {
-    return header.bitDepth == 8 && (header.colourType == kColourTypeRgb || header.colourType == kColourTypeRgba)
+    return header.bitDepth == 8 && (header.colourType == kPngColourTypeRgb || header.colourType == kPngColourTypeRgba)
         && header.compression == 0 && header.filter == 0 && header.interlace == 0;
-}
-
-std::uint64_t FileSize(std::FILE* file)
-{
-    struct stat info;
-    return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
-        ? std::uint64_t(info.st_size)
-        : 0;
 }
 
 // The whole file, its head already read; fileBytes becomes what was read.
@@ -188,7 +178,7 @@ c_RowLayout LayoutOf(const c_PngHeader& header)
     c_RowLayout layout;
     layout.width = header.width;
     layout.height = header.height;
-    layout.channels = header.colourType == kColourTypeRgba ? 4 : 3;
+    layout.channels = PngSamplesPerPixel(header.colourType);
     layout.rowBytes = layout.width * layout.channels;
     return layout;
 }
@@ -252,8 +242,7 @@ bool DecodeRest(std::FILE* file, const unsigned char* head, const c_PngHeader& h
     if (!whole || !JoinPngImageData(whole.get(), fileBytes, header, data, error))
         return false;
     const c_RowLayout layout = LayoutOf(header);
-    error = DecodeRefusal(layout.width, layout.height, layout.PixelCount() * layout.channels, layout.channels,
-                          fileBytes);
+    error = DecodeRefusal(layout.width, layout.height, PngPixelBytes(header), layout.channels, fileBytes);
     return error.empty() && DecodePixels(layout, std::move(whole), data, image, error, progress);
 }
 }
@@ -262,20 +251,20 @@ e_RgbPngDecode DecodeRgbPng(std::FILE* file, wxImage& image, const wxSize& expec
                             const ProgressCallback& progress)
 {
     error.clear();
-    unsigned char head[kPngHeadBytes];
-    c_PngHeader header;
-    if (std::fread(head, 1, kPngHeadBytes, file) != kPngHeadBytes || !ReadPngHead(head, header) || !IsRgbKind(header))
+    c_PngHead head;
+    if (!ReadPngHead(file, head) || !IsRgbKind(head.header))
         return e_RgbPngDecode::OTHER_KIND;
 
-    const std::uint64_t fileBytes = FileSize(file);
-    const c_RowLayout layout = LayoutOf(header);
-    const std::uint64_t pixelBytes = std::uint64_t(layout.PixelCount()) * layout.channels;
+    const c_PngHeader& header = head.header;
+    const std::uint64_t fileBytes = FileBytes(file);
+    const std::uint64_t pixelBytes = PngPixelBytes(header);
     // A file that shrank below its head since is left to libpng to refuse.
     if (fileBytes < kPngHeadBytes || fileBytes > std::max(kSmallFileBytes, pixelBytes / kLeastImageBytesPerFileByte))
         return e_RgbPngDecode::OTHER_KIND;
     image = wxImage();
     error = ChangedSizeRefusal(expected, header.width, header.height);
-    if (error.empty() && DecodeRest(file, head, header, static_cast<std::size_t>(fileBytes), image, error, progress))
+    if (error.empty()
+        && DecodeRest(file, head.bytes, header, static_cast<std::size_t>(fileBytes), image, error, progress))
         return e_RgbPngDecode::DECODED;
     image = wxImage();
     return e_RgbPngDecode::REFUSED;

@@ -1,3 +1,4 @@
+#include "common/RegularFile.h"
 #include "raster/PngCodec.h"
 #include "raster/RgbPngDecoder.h"
 
@@ -9,7 +10,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <memory>
 
 namespace
 {
@@ -51,17 +51,12 @@ std::string PngOf(const c_MapFile& map)
     return PngWithStream(map, Deflated(RowsOf(map)));
 }
 
-struct c_FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // The decoder's verdict on the bytes; error holds its reason.
 e_RgbPngDecode Decode(const TempDir& dir, const std::string& bytes, wxImage& image, std::string& error)
 {
     const std::string path = dir.File("map.png");
     WriteWholeFile(path, bytes);
-    const std::unique_ptr<std::FILE, c_FileCloser> file(std::fopen(path.c_str(), "rb"));
+    const c_FileHandle file(std::fopen(path.c_str(), "rb"));
     return DecodeRgbPng(file.get(), image, wxSize(0, 0), error);
 }
 
