@@ -4,22 +4,6 @@
 #include "document/HistoryBudget.h"
 #include "raster/FillBlackPixels.h"
 
-namespace
-{
-c_PixelRect Union(const c_PixelRect& a, const c_PixelRect& b)
-{
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    const int left = std::min(a.x, b.x);
-    const int top = std::min(a.y, b.y);
-    const int right = std::max(a.x + a.width, b.x + b.width);
-    const int bottom = std::max(a.y + a.height, b.y + b.height);
-    return {left, top, right - left, bottom - top};
-}
-}
-
 c_MapDocument::c_MapDocument(wxImage image, std::shared_ptr<c_HistoryBudget> budget)
     : m_Image(std::move(image)), m_History(std::move(budget))
 {
@@ -62,7 +46,7 @@ c_PixelRect c_MapDocument::PaintLine(const c_BrushTip& tip, c_PixelPoint from, c
     const c_RowSpans spans = tip.SweepLine(from, to, withFrom, m_Image.GetWidth(), m_Image.GetHeight());
     m_Stroke->Touch(m_Image, spans);
     const c_PixelRect changed = tip.PaintSpans(m_Image, spans);
-    m_StrokeChanged = Union(m_StrokeChanged, changed);
+    m_StrokeChanged = m_StrokeChanged.Union(changed);
     return changed;
 }
 
@@ -122,16 +106,16 @@ bool c_MapDocument::CanRedo() const
     return m_History.CanRedo() && m_StrokeChanged.IsEmpty();
 }
 
-c_PixelRect c_MapDocument::Undo(const ProgressCallback& progress)
+c_PixelRect c_MapDocument::Undo()
 {
     EndStroke();
-    return m_History.Undo(m_Image, progress);
+    return m_History.Undo(m_Image);
 }
 
-c_PixelRect c_MapDocument::Redo(const ProgressCallback& progress)
+c_PixelRect c_MapDocument::Redo()
 {
     EndStroke();
-    return m_History.Redo(m_Image, progress);
+    return m_History.Redo(m_Image);
 }
 
 bool c_MapDocument::IsModified() const

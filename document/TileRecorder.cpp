@@ -22,13 +22,11 @@ c_TileRecorder::~c_TileRecorder()
 
 void c_TileRecorder::Touch(const wxImage& image, const c_PixelRect& area)
 {
-    const int left = std::max(area.x, 0);
-    const int top = std::max(area.y, 0);
-    const int right = std::min<long long>(static_cast<long long>(area.x) + area.width, m_ImageWidth);
-    const int bottom = std::min<long long>(static_cast<long long>(area.y) + area.height, m_ImageHeight);
-    if (left >= right || top >= bottom)
+    const c_PixelRect inside = area.Intersect({0, 0, m_ImageWidth, m_ImageHeight});
+    if (inside.IsEmpty())
         return;
-    TouchTiles(image, left / kTileSide, (right - 1) / kTileSide, top / kTileSide, (bottom - 1) / kTileSide);
+    TouchTiles(image, inside.x / kTileSide, (inside.x + inside.width - 1) / kTileSide, inside.y / kTileSide,
+               (inside.y + inside.height - 1) / kTileSide);
 }
 
 // Spans come row by row: those of one row of tiles are touched together.

@@ -178,13 +178,11 @@ wxPoint c_MapOverview::MapPixelAt(const wxPoint& overviewPixel) const
 
 c_PixelRect c_MapOverview::OverviewRectOf(const c_PixelRect& mapRect) const
 {
-    const int left = std::max(0, mapRect.x);
-    const int top = std::max(0, mapRect.y);
-    const int right = std::min(m_MapWidth, mapRect.x + mapRect.width);
-    const int bottom = std::min(m_MapHeight, mapRect.y + mapRect.height);
-    if (mapRect.IsEmpty() || left >= right || top >= bottom)
+    const c_PixelRect inside = mapRect.Intersect({0, 0, m_MapWidth, m_MapHeight});
+    if (inside.IsEmpty())
         return {};
-    const int firstX = left / m_BlockSide;
-    const int firstY = top / m_BlockSide;
-    return {firstX, firstY, CeilDiv(right, m_BlockSide) - firstX, CeilDiv(bottom, m_BlockSide) - firstY};
+    const int firstX = inside.x / m_BlockSide;
+    const int firstY = inside.y / m_BlockSide;
+    return {firstX, firstY, CeilDiv(inside.x + inside.width, m_BlockSide) - firstX,
+            CeilDiv(inside.y + inside.height, m_BlockSide) - firstY};
 }

@@ -7,20 +7,6 @@
 
 namespace
 {
-void Include(c_PixelRect& bounds, int x0, int y0, int x1, int y1)
-{
-    if (bounds.IsEmpty())
-    {
-        bounds = {x0, y0, x1 - x0, y1 - y0};
-        return;
-    }
-    const int left = std::min(bounds.x, x0);
-    const int top = std::min(bounds.y, y0);
-    const int right = std::max(bounds.x + bounds.width, x1);
-    const int bottom = std::max(bounds.y + bounds.height, y1);
-    bounds = {left, top, right - left, bottom - top};
-}
-
 bool IsPainted(const unsigned char* pixel, const unsigned char* alpha, const unsigned char* rgb)
 {
     return pixel[0] == rgb[0] && pixel[1] == rgb[1] && pixel[2] == rgb[2]
@@ -33,7 +19,7 @@ c_PixelRect BoundsOf(const c_RowSpans& spans)
     c_PixelRect bounds;
     for (const c_RowSpan& span : spans)
         if (span.begin < span.end)
-            Include(bounds, span.begin, span.y, span.end, span.y + 1);
+            bounds = bounds.Union({span.begin, span.y, span.end - span.begin, 1});
     return bounds;
 }
 
@@ -63,7 +49,7 @@ c_PixelRect PaintRowSpans(wxImage& image, const c_RowSpans& spans, const unsigne
             lastChanged = x;
         }
         if (firstChanged <= lastChanged)
-            Include(changed, firstChanged, span.y, lastChanged + 1, span.y + 1);
+            changed = changed.Union({firstChanged, span.y, lastChanged + 1 - firstChanged, 1});
     }
     return changed;
 }
