@@ -1,5 +1,6 @@
 #include "palette/BiomeCoverage.h"
 
+#include "palette/BiomeName.h"
 #include "palette/PaletteMatch.h"
 #include "raster/ColourRuns.h"
 
@@ -12,8 +13,8 @@ c_BiomeCoverage MeasureBiomeCoverage(const c_ColourTally& tally, const c_Palette
         const std::uint32_t colour = match.ColourOf(static_cast<int>(i));
         coverage.rows.push_back({palette.entries[i].name, true, RedOf(colour), GreenOf(colour), BlueOf(colour), 0});
     }
-    c_CoverageRow unpainted{"Unpainted", true, 0, 0, 0, 0};
-    c_CoverageRow offPalette{"Off palette", false, 0, 0, 0, 0};
+    c_CoverageRow unpainted{kUnpaintedName, true, 0, 0, 0, 0};
+    c_CoverageRow offPalette{kOffPaletteName, false, 0, 0, 0, 0};
     for (const c_ColourCount& count : tally.Counts())
     {
         const int entry = match.EntryOf(count.colour);

@@ -6,7 +6,7 @@
 wxString BiomeNameOf(const c_Palette& palette, unsigned char red, unsigned char green, unsigned char blue)
 {
     if ((red | green | blue) == 0)
-        return "Unpainted";
+        return kUnpaintedName;
     const int entry = c_PaletteMatch(palette).EntryOf(PackColour(red, green, blue));
-    return entry == c_PaletteMatch::kNoEntry ? wxString("Off palette") : palette.entries[std::size_t(entry)].name;
+    return entry == c_PaletteMatch::kNoEntry ? wxString(kOffPaletteName) : palette.entries[std::size_t(entry)].name;
 }

@@ -2,6 +2,8 @@
 
 #include "raster/ColourRuns.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr std::uint32_t kBlack = 0;
@@ -26,18 +28,17 @@ c_PaletteMatch::c_PaletteMatch(const c_Palette& palette)
 {
     m_Colours.reserve(palette.entries.size());
     for (const c_PaletteEntry& entry : palette.entries)
-    {
-        const std::uint32_t colour = PackedColourOf(entry.colour);
-        if (colour != kBlack)
-            m_FirstEntry.emplace(colour, static_cast<int>(m_Colours.size()));
-        m_Colours.push_back(colour);
-    }
+        m_Colours.push_back(PackedColourOf(entry.colour));
 }
 
+// Each distinct colour of a map is looked up once, in a palette of tens of
+// entries: a search is all it takes.
 int c_PaletteMatch::EntryOf(std::uint32_t colour) const
 {
-    const auto found = m_FirstEntry.find(colour);
-    return found == m_FirstEntry.end() ? kNoEntry : found->second;
+    if (colour == kBlack)
+        return kNoEntry;
+    const auto found = std::find(m_Colours.begin(), m_Colours.end(), colour);
+    return found == m_Colours.end() ? kNoEntry : static_cast<int>(found - m_Colours.begin());
 }
 
 bool c_PaletteMatch::IsOffPalette(std::uint32_t colour) const

@@ -3,7 +3,6 @@
 #include "palette/Palette.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 // Looks map colours (packed as in raster/ColourRuns.h) up in a palette. Black
@@ -26,9 +25,7 @@ public:
     // never chosen; kNoEntry when the palette has no other.
     int NearestEntry(std::uint32_t colour) const;
     std::uint32_t ColourOf(int entry) const { return m_Colours[entry]; }
-    std::size_t EntryCount() const { return m_Colours.size(); }
 
 private:
     std::vector<std::uint32_t> m_Colours;
-    std::unordered_map<std::uint32_t, int> m_FirstEntry;
 };
