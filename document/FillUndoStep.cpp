@@ -10,13 +10,13 @@ c_FillUndoStep::c_FillUndoStep(c_PixelMask filled, const unsigned char* rgb, con
     std::memcpy(m_Colour, rgb, sizeof m_Colour);
 }
 
-void c_FillUndoStep::Undo(wxImage& image, const ProgressCallback&)
+void c_FillUndoStep::Undo(wxImage& image)
 {
     const unsigned char black[3] = {0, 0, 0};
     PaintMaskedPixels(image, m_Filled, black);
 }
 
-void c_FillUndoStep::Redo(wxImage& image, const ProgressCallback&)
+void c_FillUndoStep::Redo(wxImage& image)
 {
     PaintMaskedPixels(image, m_Filled, m_Colour);
 }

@@ -10,8 +10,8 @@ class c_FillUndoStep : public c_UndoStep
 public:
     c_FillUndoStep(c_PixelMask filled, const unsigned char* rgb, const c_PixelRect& bounds);
 
-    void Undo(wxImage& image, const ProgressCallback& progress) override;
-    void Redo(wxImage& image, const ProgressCallback& progress) override;
+    void Undo(wxImage& image) override;
+    void Redo(wxImage& image) override;
     std::size_t Bytes() const override { return sizeof(*this) + m_Filled.Bytes(); }
     c_PixelRect Bounds() const override { return m_Bounds; }
 

@@ -4,6 +4,7 @@
 #include "document/TileRecorder.h"
 #include "raster/BrushTip.h"
 #include "raster/PixelPoint.h"
+#include "raster/Progress.h"
 
 #include <wx/image.h>
 
@@ -67,8 +68,8 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
     // Each ends any stroke first.
-    c_PixelRect Undo(const ProgressCallback& progress = {});
-    c_PixelRect Redo(const ProgressCallback& progress = {});
+    c_PixelRect Undo();
+    c_PixelRect Redo();
 
     bool IsModified() const;
     void MarkSaved();

@@ -12,23 +12,23 @@ c_MapHistory::~c_MapHistory()
     m_Budget->Leave(this);
 }
 
-c_PixelRect c_MapHistory::Undo(wxImage& image, const ProgressCallback& progress)
+c_PixelRect c_MapHistory::Undo(wxImage& image)
 {
     if (!CanUndo())
         return {};
     c_Entry& entry = m_Steps[--m_Next];
-    entry.step->Undo(image, progress);
+    entry.step->Undo(image);
     const c_PixelRect changed = entry.step->Bounds();
     Recount(entry);
     return changed;
 }
 
-c_PixelRect c_MapHistory::Redo(wxImage& image, const ProgressCallback& progress)
+c_PixelRect c_MapHistory::Redo(wxImage& image)
 {
     if (!CanRedo())
         return {};
     c_Entry& entry = m_Steps[m_Next++];
-    entry.step->Redo(image, progress);
+    entry.step->Redo(image);
     const c_PixelRect changed = entry.step->Bounds();
     Recount(entry);
     return changed;

@@ -26,8 +26,8 @@ public:
     bool CanRedo() const { return m_Next < m_Steps.size(); }
     // Each returns where the pixels changed; nothing when there is nothing
     // to undo or redo.
-    c_PixelRect Undo(wxImage& image, const ProgressCallback& progress = {});
-    c_PixelRect Redo(wxImage& image, const ProgressCallback& progress = {});
+    c_PixelRect Undo(wxImage& image);
+    c_PixelRect Redo(wxImage& image);
 
     // A change just made to the map: it drops the steps that could have
     // been redone and becomes the step to undo. False when it is too large

@@ -10,8 +10,8 @@ class c_RecolourUndoStep : public c_UndoStep
 public:
     explicit c_RecolourUndoStep(c_Recolouring recolouring) : m_Recolouring(std::move(recolouring)) {}
 
-    void Undo(wxImage& image, const ProgressCallback& progress) override;
-    void Redo(wxImage& image, const ProgressCallback& progress) override;
+    void Undo(wxImage& image) override;
+    void Redo(wxImage& image) override;
     std::size_t Bytes() const override { return sizeof(*this) + m_Recolouring.Bytes(); }
     c_PixelRect Bounds() const override { return m_Recolouring.bounds; }
 

@@ -9,10 +9,10 @@
 class c_HistoryBudget;
 
 // Records a change of a map for its undo step: before the change writes
-// into an area, Touch keeps the 64 x 64 tiles of that area that are not
+// into an area, Touch keeps the 32 x 32 tiles of that area that are not
 // kept yet, as they are then. The memory is taken from the history budget
 // as it grows; when the budget cannot give it, the recording is dropped and
-// the change can no longer be undone (Overflowed).
+// the change can no longer be undone.
 class c_TileRecorder
 {
 public:
@@ -25,8 +25,6 @@ public:
 
     void Touch(const wxImage& image, const c_PixelRect& area);
     void Touch(const wxImage& image, const c_RowSpans& spans);
-
-    bool Overflowed() const { return m_Overflowed; }
 
     // The step of the recorded change, whose changed pixels lie within
     // changed; null after an overflow. Ends the recording.

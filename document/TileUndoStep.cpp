@@ -5,12 +5,12 @@ c_TileUndoStep::c_TileUndoStep(std::vector<c_Tile> tiles, const c_PixelRect& cha
 {
 }
 
-void c_TileUndoStep::Undo(wxImage& image, const ProgressCallback&)
+void c_TileUndoStep::Undo(wxImage& image)
 {
     SwapAll(image);
 }
 
-void c_TileUndoStep::Redo(wxImage& image, const ProgressCallback&)
+void c_TileUndoStep::Redo(wxImage& image)
 {
     SwapAll(image);
 }

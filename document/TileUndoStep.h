@@ -20,8 +20,8 @@ public:
 
     c_TileUndoStep(std::vector<c_Tile> tiles, const c_PixelRect& changed);
 
-    void Undo(wxImage& image, const ProgressCallback& progress) override;
-    void Redo(wxImage& image, const ProgressCallback& progress) override;
+    void Undo(wxImage& image) override;
+    void Redo(wxImage& image) override;
     std::size_t Bytes() const override;
     c_PixelRect Bounds() const override { return m_Changed; }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "raster/PixelRect.h"
-#include "raster/Progress.h"
 
 #include <wx/image.h>
 
@@ -15,8 +14,8 @@ class c_UndoStep
 public:
     virtual ~c_UndoStep() = default;
 
-    virtual void Undo(wxImage& image, const ProgressCallback& progress) = 0;
-    virtual void Redo(wxImage& image, const ProgressCallback& progress) = 0;
+    virtual void Undo(wxImage& image) = 0;
+    virtual void Redo(wxImage& image) = 0;
     // Memory the step holds; it may change with each Undo and Redo.
     virtual std::size_t Bytes() const = 0;
     // Where the step changes pixels.

@@ -20,8 +20,6 @@ public:
     explicit c_BrushSpans(const wxImage& shape);
 
     bool IsEmpty() const { return m_Spans.empty(); }
-    int Width() const { return m_Width; }
-    int Height() const { return m_Height; }
 
     // Stamping with the hotspot at every pixel of the line from 'from' to
     // 'to' ('from' only when withFrom is set): the pixels of a width by

@@ -12,8 +12,6 @@ class c_ColourIndex
 public:
     // The colour's number; added tells whether it was new.
     std::size_t Find(std::uint32_t colour, bool& added);
-    std::size_t Size() const { return m_Colours.size(); }
-    std::uint32_t ColourAt(std::size_t number) const { return m_Colours[number]; }
     void Clear();
 
 private:

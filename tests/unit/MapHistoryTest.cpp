@@ -283,8 +283,8 @@ class c_RedPixelStep : public c_UndoStep
 {
 public:
     c_RedPixelStep(unsigned char before, unsigned char after) : m_Before(before), m_After(after) {}
-    void Undo(wxImage& image, const ProgressCallback&) override { image.SetRGB(0, 0, m_Before, 0, 0); }
-    void Redo(wxImage& image, const ProgressCallback&) override { image.SetRGB(0, 0, m_After, 0, 0); }
+    void Undo(wxImage& image) override { image.SetRGB(0, 0, m_Before, 0, 0); }
+    void Redo(wxImage& image) override { image.SetRGB(0, 0, m_After, 0, 0); }
     std::size_t Bytes() const override { return sizeof(*this); }
     c_PixelRect Bounds() const override { return {0, 0, 1, 1}; }
 
