@@ -1,5 +1,6 @@
 #include "document/TilePixels.h"
 
+#include "raster/PackedColour.h"
 #include "raster/RgbPixel.h"
 
 #include <algorithm>
@@ -23,9 +24,7 @@ struct c_PixelLayout
 
     std::uint32_t Value(std::size_t index) const
     {
-        const unsigned char* pixel = data + index * kRgbChannels;
-        return pixel[0] | (std::uint32_t(pixel[1]) << 8) | (std::uint32_t(pixel[2]) << 16)
-            | (alpha != nullptr ? std::uint32_t(alpha[index]) << 24 : 0);
+        return PackedColour(data + index * kRgbChannels) | (alpha != nullptr ? std::uint32_t(alpha[index]) << 24 : 0);
     }
 
     // Whether the count pixels from index on are all alike.
@@ -38,8 +37,7 @@ struct c_PixelLayout
 
     void Write(std::size_t index, std::size_t count, std::uint32_t value) const
     {
-        const unsigned char rgb[] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                     static_cast<unsigned char>(value >> 16)};
+        const unsigned char rgb[] = {RedOf(value), GreenOf(value), BlueOf(value)};
         unsigned char* pixel = data + index * kRgbChannels;
         for (std::size_t i = 0; i < count; ++i)
             std::memcpy(pixel + i * kRgbChannels, rgb, kRgbChannels);
@@ -188,8 +186,7 @@ void c_TilePixels::Put(wxImage& image, const c_PixelRect& area) const
                 if (run >= end)
                     return;
                 left = run[0] | (std::size_t(run[1]) << 8);
-                value = run[2] | (std::uint32_t(run[3]) << 8) | (std::uint32_t(run[4]) << 16)
-                    | (layout.bytes == 4 ? std::uint32_t(run[5]) << 24 : 0);
+                value = PackedColour(run + 2) | (layout.bytes == 4 ? std::uint32_t(run[5]) << 24 : 0);
                 run += kRunCountBytes + layout.bytes;
             }
             const std::size_t count = std::min(left, width - x);

@@ -2,7 +2,7 @@
 
 #include "palette/BiomeName.h"
 #include "palette/PaletteMatch.h"
-#include "raster/ColourRuns.h"
+#include "raster/PackedColour.h"
 
 c_BiomeCoverage MeasureBiomeCoverage(const c_ColourTally& tally, const c_Palette& palette)
 {

@@ -1,7 +1,7 @@
 #include "palette/BiomeName.h"
 
 #include "palette/PaletteMatch.h"
-#include "raster/ColourRuns.h"
+#include "raster/PackedColour.h"
 
 wxString BiomeNameOf(const c_Palette& palette, unsigned char red, unsigned char green, unsigned char blue)
 {

@@ -1,18 +1,11 @@
 #include "palette/PaletteMatch.h"
 
-#include "raster/ColourRuns.h"
+#include "raster/PackedColour.h"
 
 #include <algorithm>
 
 namespace
 {
-constexpr std::uint32_t kBlack = 0;
-
-std::uint32_t PackedColourOf(const wxColour& colour)
-{
-    return colour.IsOk() ? PackColour(colour.Red(), colour.Green(), colour.Blue()) : kBlack;
-}
-
 int Squared(int difference)
 {
     return difference * difference;
@@ -35,7 +28,7 @@ c_PaletteMatch::c_PaletteMatch(const c_Palette& palette)
 // entries: a search is all it takes.
 int c_PaletteMatch::EntryOf(std::uint32_t colour) const
 {
-    if (colour == kBlack)
+    if (colour == kPackedBlack)
         return kNoEntry;
     const auto found = std::find(m_Colours.begin(), m_Colours.end(), colour);
     return found == m_Colours.end() ? kNoEntry : static_cast<int>(found - m_Colours.begin());
@@ -43,7 +36,7 @@ int c_PaletteMatch::EntryOf(std::uint32_t colour) const
 
 bool c_PaletteMatch::IsOffPalette(std::uint32_t colour) const
 {
-    return colour != kBlack && EntryOf(colour) == kNoEntry;
+    return colour != kPackedBlack && EntryOf(colour) == kNoEntry;
 }
 
 int c_PaletteMatch::NearestEntry(std::uint32_t colour) const
@@ -52,7 +45,7 @@ int c_PaletteMatch::NearestEntry(std::uint32_t colour) const
     int nearestDistance = 0;
     for (std::size_t i = 0; i < m_Colours.size(); ++i)
     {
-        if (m_Colours[i] == kBlack)
+        if (m_Colours[i] == kPackedBlack)
             continue;
         const int distance = DistanceSquared(colour, m_Colours[i]);
         if (nearest == kNoEntry || distance < nearestDistance)

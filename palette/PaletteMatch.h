@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-// Looks map colours (packed as in raster/ColourRuns.h) up in a palette. Black
+// Looks map colours (packed as in raster/PackedColour.h) up in a palette. Black
 // means unpainted, so it belongs to no entry and is never off palette. Safe to
 // use from several threads at once.
 class c_PaletteMatch

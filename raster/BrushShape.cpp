@@ -1,5 +1,6 @@
 #include "raster/BrushShape.h"
 
+#include "raster/PackedColour.h"
 #include "raster/RgbPixel.h"
 
 #include <cstdint>
@@ -9,9 +10,8 @@ wxImage ColourBrushShape(const wxImage& shape, const wxColour& colour)
 {
     if (!shape.IsOk())
         return {};
-    const unsigned char paint[kRgbChannels] = {colour.IsOk() ? colour.Red() : std::uint8_t(0),
-                                            colour.IsOk() ? colour.Green() : std::uint8_t(0),
-                                            colour.IsOk() ? colour.Blue() : std::uint8_t(0)};
+    const std::uint32_t packed = PackedColourOf(colour);
+    const unsigned char paint[kRgbChannels] = {RedOf(packed), GreenOf(packed), BlueOf(packed)};
     wxImage coloured(shape.GetWidth(), shape.GetHeight(), true);
     if (!coloured.IsOk())
         return {};

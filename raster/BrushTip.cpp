@@ -1,6 +1,7 @@
 #include "raster/BrushTip.h"
 
 #include "raster/BrushShape.h"
+#include "raster/PackedColour.h"
 #include "raster/StampBrush.h"
 
 #include <algorithm>
@@ -8,23 +9,6 @@
 
 namespace
 {
-struct c_Rgb
-{
-    unsigned char red = 0;
-    unsigned char green = 0;
-    unsigned char blue = 0;
-    bool operator==(const c_Rgb& o) const { return red == o.red && green == o.green && blue == o.blue; }
-    bool IsBlack() const { return red == 0 && green == 0 && blue == 0; }
-};
-
-// A colour that was never set reads as black.
-c_Rgb RgbOf(const wxColour& colour)
-{
-    if (!colour.IsOk())
-        return {};
-    return {colour.Red(), colour.Green(), colour.Blue()};
-}
-
 bool CanPaint(const c_PaintBrush& brush)
 {
     return brush.type != BRUSH_TYPE_POINTS && brush.image.IsOk();
@@ -44,7 +28,7 @@ void c_BrushTip::SetBrush(const c_PaintBrush& brush)
 
 bool c_BrushTip::SetColour(const wxColour& colour)
 {
-    if (RgbOf(colour) == RgbOf(m_Colour))
+    if (PackedColourOf(colour) == PackedColourOf(m_Colour))
         return false;
     m_Colour = colour;
     Recolour();
@@ -62,7 +46,7 @@ void c_BrushTip::Turn(int steps)
 
 c_PixelRect c_BrushTip::StampAt(wxImage& document, int column, int row) const
 {
-    if (!m_HasBrush || !CanPaint(m_Painted) || RgbOf(m_Colour).IsBlack())
+    if (!m_HasBrush || !CanPaint(m_Painted) || PackedColourOf(m_Colour) == kPackedBlack)
         return {};
     const long long left = static_cast<long long>(column) - m_Painted.hotspotX;
     const long long top = static_cast<long long>(row) - m_Painted.hotspotY;
@@ -73,17 +57,17 @@ c_PixelRect c_BrushTip::StampAt(wxImage& document, int column, int row) const
 
 c_RowSpans c_BrushTip::SweepLine(c_PixelPoint from, c_PixelPoint to, bool withFrom, int width, int height) const
 {
-    if (!m_HasBrush || !CanPaint(m_Painted) || RgbOf(m_Colour).IsBlack())
+    if (!m_HasBrush || !CanPaint(m_Painted) || PackedColourOf(m_Colour) == kPackedBlack)
         return {};
     return m_ShapeSpans.Sweep(m_Painted.hotspotX, m_Painted.hotspotY, from, to, withFrom, width, height);
 }
 
 c_PixelRect c_BrushTip::PaintSpans(wxImage& document, const c_RowSpans& spans) const
 {
-    const c_Rgb colour = RgbOf(m_Colour);
-    if (colour.IsBlack())
+    const std::uint32_t colour = PackedColourOf(m_Colour);
+    if (colour == kPackedBlack)
         return {};
-    const unsigned char rgb[] = {colour.red, colour.green, colour.blue};
+    const unsigned char rgb[] = {RedOf(colour), GreenOf(colour), BlueOf(colour)};
     return PaintRowSpans(document, spans, rgb);
 }
 

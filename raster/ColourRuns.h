@@ -1,5 +1,6 @@
 #pragma once
 
+#include "raster/PackedColour.h"
 #include "raster/RgbPixel.h"
 
 #include <cstddef>
@@ -8,22 +9,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-// Red, green and blue of a packed RGB pixel as one value (red in the low
-// byte), so that colours compare and hash as numbers.
-inline std::uint32_t PackedColour(const unsigned char* pixel)
-{
-    return std::uint32_t(pixel[0]) | (std::uint32_t(pixel[1]) << 8) | (std::uint32_t(pixel[2]) << 16);
-}
-
-inline unsigned char RedOf(std::uint32_t colour) { return static_cast<unsigned char>(colour); }
-inline unsigned char GreenOf(std::uint32_t colour) { return static_cast<unsigned char>(colour >> 8); }
-inline unsigned char BlueOf(std::uint32_t colour) { return static_cast<unsigned char>(colour >> 16); }
-
-inline std::uint32_t PackColour(unsigned char red, unsigned char green, unsigned char blue)
-{
-    return std::uint32_t(red) | (std::uint32_t(green) << 8) | (std::uint32_t(blue) << 16);
-}
 
 namespace colour_runs_detail
 {
