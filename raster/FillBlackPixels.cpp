@@ -1,5 +1,6 @@
 #include "raster/FillBlackPixels.h"
 
+#include "raster/ColourPattern.h"
 #include "raster/PageWork.h"
 #include "raster/RgbPixel.h"
 
@@ -27,8 +28,7 @@ std::uint16_t FillBlackPixelsOneByOne(unsigned char* begin, unsigned char* end, 
     return black;
 }
 
-constexpr int kBlockPixels = static_cast<int>(c_PixelMask::kWordPixels);
-constexpr int kBlockBytes = kBlockPixels * kRgbChannels;
+constexpr int kBlockBytes = static_cast<int>(c_ColourPattern::kBytes);
 
 #if defined(__SSE2__)
 // 16 pixels are 48 bytes, three SSE registers. The zero bytes of those 48
@@ -52,12 +52,10 @@ std::uint64_t BlackPixelBits(const unsigned char* block)
 // Fills one page; words, when given, take the bits of the filled pixels.
 void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigned char* colour, std::uint16_t* words)
 {
-    unsigned char pattern[kBlockBytes];
-    for (int i = 0; i < kBlockPixels; ++i)
-        std::memcpy(pattern + i * kRgbChannels, colour, kRgbChannels);
-    const __m128i pattern0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern));
-    const __m128i pattern1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16));
-    const __m128i pattern2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 32));
+    const c_ColourPattern pattern(colour);
+    const __m128i pattern0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern.bytes));
+    const __m128i pattern1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern.bytes + 16));
+    const __m128i pattern2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern.bytes + 32));
 
     unsigned char* block = begin;
     for (; end - block >= kBlockBytes; block += kBlockBytes)
@@ -96,9 +94,6 @@ void FillBlackPixelRange(unsigned char* begin, unsigned char* end, const unsigne
     }
 }
 #endif
-
-// Below this a second thread costs more than it saves.
-constexpr std::size_t kSplitThresholdPixels = std::size_t(1) << 22;
 }
 
 // Each page is a piece that one thread fills alone, so its mask page has a
@@ -113,22 +108,21 @@ void FillBlackPixels(wxImage& image, std::uint8_t red, std::uint8_t green, std::
         *filled = c_PixelMask(pixels);
     if (pixels == 0 || IsBlackPixel(colour))
         return;
-    static_assert(kWorkPagePixels == c_PixelMask::kPagePixels, "a work page is a mask page");
     unsigned char* data = image.GetData();
-    const std::size_t pages = (pixels + kWorkPagePixels - 1) / kWorkPagePixels;
+    const std::size_t pages = WorkPageCount(pixels);
     c_PercentProgress percent(progress, pages);
     ForEachPage(
-        pages, pixels >= kSplitThresholdPixels,
-        [&](std::size_t page) {
-            unsigned char* begin = data + page * kWorkPagePixels * kRgbChannels;
-            unsigned char* end = data + std::min(pixels, (page + 1) * kWorkPagePixels) * kRgbChannels;
+        pixels,
+        [&](std::size_t page, std::size_t begin, std::size_t end) {
+            unsigned char* pageBegin = data + begin * kRgbChannels;
+            unsigned char* pageEnd = data + end * kRgbChannels;
             if (filled == nullptr)
             {
-                FillBlackPixelRange(begin, end, colour, nullptr);
+                FillBlackPixelRange(pageBegin, pageEnd, colour, nullptr);
                 return;
             }
             thread_local std::vector<std::uint16_t> words(c_PixelMask::kPageWords);
-            FillBlackPixelRange(begin, end, colour, words.data());
+            FillBlackPixelRange(pageBegin, pageEnd, colour, words.data());
             filled->SetPage(page, words.data());
         },
         [&](std::size_t finished) { percent.Report(finished); });

@@ -3,12 +3,6 @@
 #include "raster/ColourRuns.h"
 #include "raster/TwoHalves.h"
 
-namespace
-{
-// Below this a second thread costs more than it saves.
-constexpr std::size_t kSplitThresholdPixels = std::size_t(1) << 22;
-}
-
 c_ColourTally TallyMapColours(const wxImage& image)
 {
     if (!image.IsOk())
@@ -16,7 +10,7 @@ c_ColourTally TallyMapColours(const wxImage& image)
     const unsigned char* pixels = image.GetData();
     const std::size_t count = std::size_t(image.GetWidth()) * std::size_t(image.GetHeight());
     c_ColourTally halves[2];
-    RunInTwoHalves(count, kSplitThresholdPixels, [&](int part, std::size_t begin, std::size_t end) {
+    RunInTwoHalves(count, count >= kSplitThresholdPixels, [&](int part, std::size_t begin, std::size_t end) {
         c_ColourTally& tally = halves[part];
         ForEachColourRun(pixels + begin * kRgbChannels, end - begin, [&](std::uint32_t colour, std::size_t first, std::size_t length) {
             tally.Add(colour, length, begin + first);

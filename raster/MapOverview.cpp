@@ -12,7 +12,7 @@
 namespace
 {
 // Below this many map pixels a second thread costs more than it saves.
-constexpr std::size_t kSplitThresholdPixels = std::size_t(1) << 20;
+constexpr std::size_t kOverviewSplitThresholdPixels = std::size_t(1) << 20;
 
 int CeilDiv(int value, int divisor)
 {
@@ -156,8 +156,7 @@ c_PixelRect c_MapOverview::Update(const wxImage& map, const c_PixelRect& changed
 void c_MapOverview::ComputeBlocks(const wxImage& map, const c_PixelRect& blocks)
 {
     const std::size_t pixels = std::size_t(blocks.width) * blocks.height * m_BlockSide * m_BlockSide;
-    const std::size_t minimumToSplit = pixels >= kSplitThresholdPixels ? 2 : SIZE_MAX;
-    RunInTwoHalves(blocks.height, minimumToSplit, [&](int, std::size_t begin, std::size_t end) {
+    RunInTwoHalves(blocks.height, pixels >= kOverviewSplitThresholdPixels, [&](int, std::size_t begin, std::size_t end) {
         c_BlockRowTally tallies(blocks.width);
         for (std::size_t i = begin; i < end; ++i)
         {

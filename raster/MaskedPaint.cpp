@@ -1,7 +1,7 @@
 #include "raster/MaskedPaint.h"
 
+#include "raster/ColourPattern.h"
 #include "raster/PageWork.h"
-#include "raster/RgbPixel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,30 +9,17 @@
 namespace
 {
 constexpr std::size_t kWordPixels = c_PixelMask::kWordPixels;
-constexpr std::size_t kSplitThresholdPixels = std::size_t(1) << 22;
 
-void PaintRun(unsigned char* pixel, std::size_t count, const unsigned char* pattern)
-{
-    const std::size_t patternPixels = kWordPixels;
-    while (count >= patternPixels)
-    {
-        std::memcpy(pixel, pattern, patternPixels * kRgbChannels);
-        pixel += patternPixels * kRgbChannels;
-        count -= patternPixels;
-    }
-    std::memcpy(pixel, pattern, count * kRgbChannels);
-}
-
-void PaintWord(unsigned char* pixel, std::uint16_t bits, std::size_t count, const unsigned char* pattern)
+void PaintWord(unsigned char* pixel, std::uint16_t bits, std::size_t count, const c_ColourPattern& pattern)
 {
     if (bits == 0xFFFF && count == kWordPixels)
     {
-        std::memcpy(pixel, pattern, kWordPixels * kRgbChannels);
+        pattern.PaintRun(pixel, kWordPixels);
         return;
     }
     for (std::size_t i = 0; i < count; ++i)
         if ((bits >> i) & 1u)
-            std::memcpy(pixel + i * kRgbChannels, pattern, kRgbChannels);
+            std::memcpy(pixel + i * kRgbChannels, pattern.bytes, kRgbChannels);
 }
 }
 
@@ -40,25 +27,23 @@ void PaintMaskedPixels(wxImage& image, const c_PixelMask& mask, const unsigned c
 {
     if (!image.IsOk() || std::size_t(image.GetWidth()) * image.GetHeight() != mask.Pixels())
         return;
-    unsigned char pattern[kWordPixels * kRgbChannels];
-    for (std::size_t i = 0; i < kWordPixels; ++i)
-        std::memcpy(pattern + i * kRgbChannels, rgb, kRgbChannels);
+    const c_ColourPattern pattern(rgb);
     unsigned char* data = image.GetData();
     ForEachPage(
-        mask.PageCount(), mask.Pixels() >= kSplitThresholdPixels,
-        [&](std::size_t page) {
-            unsigned char* first = data + page * c_PixelMask::kPagePixels * kRgbChannels;
-            const std::size_t pixels = mask.PagePixels(page);
+        mask.Pixels(),
+        [&](std::size_t page, std::size_t begin, std::size_t end) {
+            unsigned char* first = data + begin * kRgbChannels;
+            const std::size_t pixels = end - begin;
             switch (mask.PageState(page))
             {
             case c_PixelMask::c_PageState::Clear:
                 return;
             case c_PixelMask::c_PageState::Full:
-                PaintRun(first, pixels, pattern);
+                pattern.PaintRun(first, pixels);
                 return;
             case c_PixelMask::c_PageState::Runs:
                 for (const c_PixelMask::c_Run& run : mask.PageRuns(page))
-                    PaintRun(first + std::size_t(run.first) * kRgbChannels, run.length, pattern);
+                    pattern.PaintRun(first + std::size_t(run.first) * kRgbChannels, run.length);
                 return;
             case c_PixelMask::c_PageState::Bits:
                 break;

@@ -50,7 +50,7 @@ bool CollectRuns(const std::uint16_t* words, std::size_t count, std::size_t limi
 }
 }
 
-c_PixelMask::c_PixelMask(std::size_t pixels) : m_Pixels(pixels), m_Pages((pixels + kPagePixels - 1) / kPagePixels)
+c_PixelMask::c_PixelMask(std::size_t pixels) : m_Pixels(pixels), m_Pages(WorkPageCount(pixels))
 {
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "raster/PageWork.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,7 +14,8 @@
 class c_PixelMask
 {
 public:
-    static constexpr std::size_t kPagePixels = std::size_t(1) << 20;
+    // Work pages, so that the thread filling a page is its only writer.
+    static constexpr std::size_t kPagePixels = kWorkPagePixels;
     static constexpr std::size_t kWordPixels = 16;
     static constexpr std::size_t kPageWords = kPagePixels / kWordPixels;
 

@@ -9,8 +9,6 @@
 
 namespace
 {
-// Below this a second thread costs more than it saves.
-constexpr std::size_t kSplitThresholdPixels = std::size_t(1) << 22;
 // One piece of the record: 1 MiB.
 constexpr std::size_t kRunsPerPiece = 65536;
 
@@ -96,7 +94,7 @@ c_Recolouring RecolourPixels(wxImage& image, const ColourMapping& mapping)
         return result;
     unsigned char* pixels = image.GetData();
     std::vector<std::vector<c_RecolouredRun>> halves[2];
-    RunInTwoHalves(count, kSplitThresholdPixels, [&](int part, std::size_t begin, std::size_t end) {
+    RunInTwoHalves(count, count >= kSplitThresholdPixels, [&](int part, std::size_t begin, std::size_t end) {
         RecolourRange(pixels, begin, end, mapping, halves[part]);
     });
     result.pieces = std::move(halves[0]);
