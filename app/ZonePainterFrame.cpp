@@ -167,3 +167,21 @@ void cZonePainterFrame::OnHideLog(wxCommandEvent&)
     m_Log->Show(false);
     Layout();
 }
+
+std::optional<wxString> cZonePainterFrame::AskForPath(wxWindow* parent, const c_FileQuestion& question,
+                                                      const wxString& logPrefix)
+{
+    std::optional<wxString> chosen = AskForFile(parent, question);
+    if (!chosen)
+        return std::nullopt;
+    Log(logPrefix + *chosen + "\n");
+    if (chosen->empty())
+        return std::nullopt;
+    return chosen;
+}
+
+c_MapWindowLinks cZonePainterFrame::MapWindowLinks()
+{
+    return {m_HistoryBudget, &m_Palette, [this](const wxString& line) { Log(line); },
+            [this](cBiomeImageFrame* imageFrame) { return MayCloseMap(imageFrame); }};
+}

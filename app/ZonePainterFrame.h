@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/FileQuestion.h"
 #include "brushes/PaintBrushList.h"
+#include "image/MapWindowLinks.h"
 #include "palette/Palette.h"
 
 #include <wx/mdi.h>
@@ -9,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class AboutDialog;
 class c_HistoryBudget;
@@ -106,6 +109,12 @@ private:
     void OnHelp(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
 
+    // Asks for a file and logs the chosen path after the prefix; nothing
+    // when cancelled or no path was given.
+    std::optional<wxString> AskForPath(wxWindow* parent, const c_FileQuestion& question,
+                                       const wxString& logPrefix = wxEmptyString);
+    // What a new map window is handed.
+    c_MapWindowLinks MapWindowLinks();
     void OpenImageFrame(cBiomeImageFrame* frame);
     void OpenMapFile(const wxString& path);
     void OnCloseMap(wxCommandEvent& event);

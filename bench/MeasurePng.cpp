@@ -4,7 +4,7 @@
 #include "bench/Measure.h"
 #include "bench/TestMap.h"
 #include "raster/BufferPages.h"
-#include "raster/PngCodec.h"
+#include "png/PngCodec.h"
 
 #include <wx/log.h>
 

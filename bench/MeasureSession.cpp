@@ -6,7 +6,7 @@
 #include "bench/Measure.h"
 #include "bench/TestMap.h"
 #include "document/HistoryBudget.h"
-#include "raster/PngCodec.h"
+#include "png/PngCodec.h"
 #include "raster/ViewRenderer.h"
 
 #include <sys/resource.h>

@@ -5,7 +5,7 @@
 
 #include "bench/TestMap.h"
 #include "raster/FillBlackPixels.h"
-#include "raster/PngCodec.h"
+#include "png/PngCodec.h"
 #include "raster/ViewRenderer.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/MapDocument.h"
-#include "raster/BrushTip.h"
+#include "brushes/BrushTip.h"
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>

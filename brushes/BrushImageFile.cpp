@@ -3,8 +3,8 @@
 #include "common/RegularFile.h"
 #include "common/NarrowText.h"
 #include "common/SafeFileWriter.h"
-#include "raster/PngChunks.h"
-#include "raster/PngCodec.h"
+#include "png/PngChunks.h"
+#include "png/PngCodec.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

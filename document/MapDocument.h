@@ -2,7 +2,7 @@
 
 #include "document/MapHistory.h"
 #include "document/TileRecorder.h"
-#include "raster/BrushTip.h"
+#include "brushes/BrushTip.h"
 #include "raster/PixelPoint.h"
 #include "raster/Progress.h"
 

@@ -1,6 +1,6 @@
 #include "image/BiomeCoverageDialog.h"
 
-#include "app/LogText.h"
+#include "common/LogText.h"
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>

@@ -1,6 +1,5 @@
 #include "image/BiomeImageFrame.h"
 
-#include "app/ZonePainterFrame.h"
 #include "image/Canvas.h"
 #include "image/StatusField.h"
 #include "palette/BiomeName.h"
@@ -26,21 +25,23 @@ constexpr int kZoomField = 1;
 constexpr int kPointerField = 2;
 }
 
-cBiomeImageFrame::cBiomeImageFrame(cZonePainterFrame* parent, const wxString& title, int side)
+cBiomeImageFrame::cBiomeImageFrame(wxMDIParentFrame* parent, c_MapWindowLinks links, const wxString& title,
+                                   int side)
     : wxMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(512, 512),
                       wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE, "frame"),
-      m_MainFrame(parent), m_DocumentTitle(title)
+      m_Links(std::move(links)), m_DocumentTitle(title)
 {
-    m_Canvas = new c_Canvas(this, side, parent->GetHistoryBudget());
+    m_Canvas = new c_Canvas(this, side, m_Links.historyBudget);
     Init(kNewMapSliderStart);
 }
 
-cBiomeImageFrame::cBiomeImageFrame(cZonePainterFrame* parent, const wxString& title, const wxImage& image)
+cBiomeImageFrame::cBiomeImageFrame(wxMDIParentFrame* parent, c_MapWindowLinks links, const wxString& title,
+                                   const wxImage& image)
     : wxMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
                       "frame"),
-      m_MainFrame(parent), m_DocumentTitle(title)
+      m_Links(std::move(links)), m_DocumentTitle(title)
 {
-    m_Canvas = new c_Canvas(this, image, parent->GetHistoryBudget());
+    m_Canvas = new c_Canvas(this, image, m_Links.historyBudget);
     Init(kLoadedMapSliderStart);
 }
 
@@ -85,12 +86,9 @@ void cBiomeImageFrame::BuildRow(int sliderStart)
     SetSizer(layout);
 }
 
-// The overview follows every change of the pixels (OnMapEdited) and of the
-// view within the event that made it.
 void cBiomeImageFrame::BuildOverview()
 {
     m_Overview = new c_OverviewWindow(this, m_Canvas);
-    Bind(EVT_MAP_VIEW_MOVED, [this](wxCommandEvent&) { m_Overview->ViewMoved(); });
 }
 
 // The canvas takes all the room the overview at its right leaves.
@@ -149,7 +147,7 @@ void cBiomeImageFrame::OnPointer(c_PointerEvent& event)
     const c_PixelPoint pixel = event.Pixel();
     const wxImage& image = m_Canvas->GetImage();
     ShowPointer(wxString::Format("X : %d  Y : %d", pixel.x, pixel.y),
-                BiomeNameOf(m_MainFrame->GetPalette(), image.GetRed(pixel.x, pixel.y),
+                BiomeNameOf(*m_Links.palette, image.GetRed(pixel.x, pixel.y),
                             image.GetGreen(pixel.x, pixel.y), image.GetBlue(pixel.x, pixel.y)));
 }
 
@@ -161,8 +159,7 @@ bool cBiomeImageFrame::IsModified() const
 void cBiomeImageFrame::OnMapEdited(c_MapEditedEvent& event)
 {
     if (event.HistoryCleared())
-        m_MainFrame->Log("Too large to undo, history cleared : " + m_DocumentTitle + "\n");
-    m_Overview->MapChanged(event.Changed());
+        m_Links.log("Too large to undo, history cleared : " + m_DocumentTitle + "\n");
     ShowTitle();
     event.Skip();
 }
@@ -177,7 +174,7 @@ void cBiomeImageFrame::ShowTitle()
 
 void cBiomeImageFrame::OnClose(wxCloseEvent& event)
 {
-    if (event.CanVeto() && !m_MainFrame->MayCloseMap(this))
+    if (event.CanVeto() && !m_Links.mayClose(this))
     {
         event.Veto();
         return;

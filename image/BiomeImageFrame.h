@@ -1,5 +1,7 @@
 #pragma once
 
+#include "image/MapWindowLinks.h"
+
 #include <wx/mdi.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
@@ -9,7 +11,6 @@ class c_StatusField;
 class c_OverviewWindow;
 class c_MapEditedEvent;
 class c_PointerEvent;
-class cZonePainterFrame;
 
 // The window of one open map: its canvas, and below it a row with the zoom
 // slider, the zoom, the map pixel under the pointer and the biome there.
@@ -17,9 +18,10 @@ class cBiomeImageFrame : public wxMDIChildFrame
 {
 public:
     // A new, all-black map.
-    cBiomeImageFrame(cZonePainterFrame* parent, const wxString& title, int side);
+    cBiomeImageFrame(wxMDIParentFrame* parent, c_MapWindowLinks links, const wxString& title, int side);
     // A map already read from a PNG file; the title is the file's path.
-    cBiomeImageFrame(cZonePainterFrame* parent, const wxString& title, const wxImage& image);
+    cBiomeImageFrame(wxMDIParentFrame* parent, c_MapWindowLinks links, const wxString& title,
+                     const wxImage& image);
 
     c_Canvas* GetCanvas() const { return m_Canvas; }
     c_OverviewWindow* GetOverview() const { return m_Overview; }
@@ -46,7 +48,7 @@ private:
     void OnClose(wxCloseEvent& event);
     void ShowTitle();
 
-    cZonePainterFrame* m_MainFrame;
+    c_MapWindowLinks m_Links;
     wxString m_DocumentTitle;
     c_Canvas* m_Canvas = nullptr;
     c_OverviewWindow* m_Overview = nullptr;

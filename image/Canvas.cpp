@@ -1,26 +1,13 @@
 #include "image/Canvas.h"
 
 #include "document/RecolourUndoStep.h"
-#include "image/ViewMovedEvent.h"
+#include "image/PaintBrushTool.h"
 
 #include "raster/BlackMap.h"
-#include "raster/ViewRenderer.h"
 
-#include <wx/dcclient.h>
-#include <wx/filefn.h>
-#include <wx/log.h>
 #include <wx/wupdlock.h>
 
-#include <algorithm>
-
-namespace
-{
-constexpr const char* kCursorFile = "zone_painter_cursor.ico";
-}
-
 wxDEFINE_EVENT(EVT_MAP_EDITED, c_MapEditedEvent);
-wxDEFINE_EVENT(EVT_MAP_POINTER, c_PointerEvent);
-wxDEFINE_EVENT(EVT_MAP_VIEW_MOVED, wxCommandEvent);
 
 wxBEGIN_EVENT_TABLE(c_Canvas, wxHVScrolledWindow)
     EVT_PAINT(c_Canvas::OnPaint)
@@ -56,18 +43,9 @@ void c_Canvas::Init()
     const wxImage& image = m_Document.Image();
     m_ImageWidth = image.IsOk() ? image.GetWidth() : 0;
     m_ImageHeight = image.IsOk() ? image.GetHeight() : 0;
+    m_Tool = std::make_unique<c_PaintBrushTool>(m_Document, m_Brush);
     SetRowColumnCount(m_ImageHeight, m_ImageWidth);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-}
-
-wxCoord c_Canvas::OnGetRowHeight(size_t) const
-{
-    return m_Zoom;
-}
-
-wxCoord c_Canvas::OnGetColumnWidth(size_t) const
-{
-    return m_Zoom;
 }
 
 wxColour c_Canvas::GetPaintColour() const
@@ -88,158 +66,11 @@ void c_Canvas::SetPaintBrush(c_PaintBrush brush)
     m_Brush.SetBrush(brush);
 }
 
-void c_Canvas::SetZoom(int zoom)
+void c_Canvas::ShowToolChange(const c_ToolChange& change)
 {
-    m_Zoom = std::max(1, zoom);
-    // Both scroll bars take the new row and column sizes; the first visible
-    // row and column stay where they are.
-    wxVarHScrollHelper::RefreshAll();
-    wxVarVScrollHelper::RefreshAll();
-    Refresh();
-    NoteViewMoves();
-}
-
-wxPoint c_Canvas::ImagePixelAt(const wxPoint& clientPosition) const
-{
-    const wxPosition first = GetVisibleBegin();
-    return wxPoint(clientPosition.x / m_Zoom + static_cast<int>(first.GetColumn()),
-                   clientPosition.y / m_Zoom + static_cast<int>(first.GetRow()));
-}
-
-void c_Canvas::RefreshImageRect(const c_PixelRect& rect)
-{
-    if (rect.IsEmpty())
-        return;
-    const wxPosition first = GetVisibleBegin();
-    const wxRect area((rect.x - static_cast<int>(first.GetColumn())) * m_Zoom,
-                      (rect.y - static_cast<int>(first.GetRow())) * m_Zoom, rect.width * m_Zoom,
-                      rect.height * m_Zoom);
-    const wxRect visible = area.Intersect(wxRect(GetClientSize()));
-    if (!visible.IsEmpty())
-        RefreshRect(visible, false);
-}
-
-c_PixelRect c_Canvas::VisibleImageRect() const
-{
-    const wxPosition first = GetVisibleBegin();
-    const wxSize client = GetClientSize();
-    const int column = static_cast<int>(first.GetColumn());
-    const int row = static_cast<int>(first.GetRow());
-    const int columns = std::min((client.x + m_Zoom - 1) / m_Zoom, m_ImageWidth - column);
-    const int rows = std::min((client.y + m_Zoom - 1) / m_Zoom, m_ImageHeight - row);
-    if (columns <= 0 || rows <= 0)
-        return {};
-    return {column, row, columns, rows};
-}
-
-void c_Canvas::CentreOn(const wxPoint& pixel)
-{
-    const wxSize client = GetClientSize();
-    const int columns = std::max(1, client.x / m_Zoom);
-    const int rows = std::max(1, client.y / m_Zoom);
-    const int column = std::clamp(pixel.x - columns / 2, 0, std::max(0, m_ImageWidth - columns));
-    const int row = std::clamp(pixel.y - rows / 2, 0, std::max(0, m_ImageHeight - rows));
-    ScrollToRowColumn(row, column);
-    NoteViewMoves();
-}
-
-void c_Canvas::CentreOnAfterLayout(const wxPoint& pixel)
-{
-    CentreOn(pixel);
-    m_CentreAfterLayout = pixel;
-}
-
-// The scroll helper has taken the new size by the time this runs.
-void c_Canvas::OnSize(wxSizeEvent& event)
-{
-    if (m_CentreAfterLayout)
-        CentreOn(*m_CentreAfterLayout);
-    event.Skip();
-}
-
-void c_Canvas::NoteViewMoves()
-{
-    const c_PixelRect view = VisibleImageRect();
-    if (view == m_ViewRect)
-        return;
-    m_ViewRect = view;
-    wxCommandEvent event(EVT_MAP_VIEW_MOVED, GetId());
-    event.SetEventObject(this);
-    ProcessWindowEvent(event);
-}
-
-// Only the damaged part of the view is rendered, so a repaint costs the same
-// on a 16K map as on a 4K one.
-void c_Canvas::OnPaint(wxPaintEvent&)
-{
-    wxPaintDC dc(this);
-    const wxRect area = GetUpdateRegion().GetBox().Intersect(wxRect(GetClientSize()));
-    if (!area.IsEmpty())
-        OnDraw(dc, area);
-    m_CentreAfterLayout.reset();
-    // Scroll bars, the wheel and resizing all end in a repaint.
-    NoteViewMoves();
-}
-
-c_Canvas::c_ViewKey c_Canvas::CurrentViewKey() const
-{
-    return {GetVisibleBegin(), m_Zoom, GetClientSize(), GetBackgroundColour()};
-}
-
-void c_Canvas::Refresh(bool eraseBackground, const wxRect* rect)
-{
-    m_LastView = wxNullBitmap;
-    wxHVScrolledWindow::Refresh(eraseBackground, rect);
-}
-
-// The paint DC is clipped to the damaged area, so drawing the kept view
-// whole copies only that area.
-void c_Canvas::OnDraw(wxDC& dc, const wxRect& area)
-{
-    const c_ViewKey key = CurrentViewKey();
-    if (m_LastView.IsOk() && key == m_LastViewKey)
-    {
-        dc.DrawBitmap(m_LastView, 0, 0, false);
-        return;
-    }
-    m_LastView = wxNullBitmap;
-    const wxImage picture = RenderViewArea(m_Document.Image(), static_cast<int>(key.first.GetColumn()),
-                                           static_cast<int>(key.first.GetRow()), m_Zoom, area, key.background);
-    const wxBitmap view(picture);
-    dc.DrawBitmap(view, area.GetPosition(), false);
-    if (area == wxRect(key.size))
-    {
-        m_LastView = view;
-        m_LastViewKey = key;
-    }
-}
-
-// A missing or unreadable cursor file just leaves the standard cursor; the
-// check keeps wxWidgets from reporting it in a message box.
-void c_Canvas::OnEnterWindow(wxMouseEvent&)
-{
-    if (!m_Cursor)
-    {
-        wxLogNull quiet;
-        m_Cursor = wxFileExists(kCursorFile)
-            ? std::make_unique<wxCursor>(wxString(kCursorFile), wxBITMAP_TYPE_ICO, 16, 16)
-            : std::make_unique<wxCursor>();
-    }
-    if (m_Cursor->IsOk())
-        SetCursor(*m_Cursor);
-}
-
-c_PixelPoint c_Canvas::PixelUnder(const wxPoint& clientPosition) const
-{
-    const wxPoint pixel = ImagePixelAt(clientPosition);
-    return {pixel.x, pixel.y};
-}
-
-void c_Canvas::Repaint(const c_PixelRect& changed)
-{
-    RefreshImageRect(changed);
-    if (!changed.IsEmpty())
-        Edited(changed);
+    RefreshImageRect(change.changed);
+    if (change.stepEnded || !change.changed.IsEmpty())
+        Edited(change.changed, change.outcome);
 }
 
 void c_Canvas::Edited(const c_PixelRect& changed, c_ChangeOutcome outcome)
@@ -255,21 +86,18 @@ void c_Canvas::Edited(const c_PixelRect& changed, c_ChangeOutcome outcome)
 void c_Canvas::EndStroke()
 {
     m_LeftStroke = false;
-    if (m_Document.IsStroking())
-        Edited({}, m_Document.EndStroke());
+    ShowToolChange(m_Tool->Release());
 }
 
 void c_Canvas::OnLeftDown(wxMouseEvent& event)
 {
-    EndStroke();
     m_LeftStroke = true;
-    Repaint(m_Document.StartStroke(m_Brush, PixelUnder(event.GetPosition())));
+    ShowToolChange(m_Tool->Press(PixelUnder(event.GetPosition())));
     event.Skip();
 }
 
-// Each motion of a stroke that began here with the left button paints the
-// whole segment from the previous stamp and repaints it at once; drags that
-// began elsewhere or with another button stamp only where they are.
+// Each motion with a button held is handed to the tool and what it changed
+// is repainted at once.
 void c_Canvas::OnMotion(wxMouseEvent& event)
 {
     const c_PixelPoint pixel = PixelUnder(event.GetPosition());
@@ -279,41 +107,19 @@ void c_Canvas::OnMotion(wxMouseEvent& event)
         EndStroke();
         return;
     }
-    if (m_LeftStroke && event.LeftIsDown())
-        Repaint(m_Document.ContinueStroke(m_Brush, pixel));
-    else
-        Repaint(m_Document.StampAlone(m_Brush, pixel));
+    ShowToolChange(m_Tool->Drag(pixel, m_LeftStroke && event.LeftIsDown()));
     event.Skip();
-}
-
-void c_Canvas::OnLeaveWindow(wxMouseEvent& event)
-{
-    ShowPointer({}, false);
-    event.Skip();
-}
-
-// Only a move onto another map pixel is told, so a slow move at a high zoom
-// costs nothing.
-void c_Canvas::ShowPointer(c_PixelPoint pixel, bool onCanvas)
-{
-    const bool onMap = onCanvas && pixel.x >= 0 && pixel.y >= 0 && pixel.x < m_ImageWidth && pixel.y < m_ImageHeight;
-    if (onMap == m_PointerOnMap && (!onMap || pixel == m_PointerPixel))
-        return;
-    m_PointerOnMap = onMap;
-    m_PointerPixel = pixel;
-    SendPointer();
-}
-
-void c_Canvas::SendPointer()
-{
-    c_PointerEvent event(EVT_MAP_POINTER, GetId(), m_PointerPixel, m_PointerOnMap);
-    event.SetEventObject(this);
-    ProcessWindowEvent(event);
 }
 
 void c_Canvas::OnButtonUp(wxMouseEvent& event)
 {
     EndStroke();
+    event.Skip();
+}
+
+void c_Canvas::OnMouseWheel(wxMouseEvent& event)
+{
+    m_Brush.Turn(event.GetWheelRotation() > 0 ? 1 : -1);
     event.Skip();
 }
 
@@ -371,10 +177,4 @@ void c_Canvas::MarkSaved()
     m_LeftStroke = false;
     m_Document.MarkSaved();
     Edited({});
-}
-
-void c_Canvas::OnMouseWheel(wxMouseEvent& event)
-{
-    m_Brush.Turn(event.GetWheelRotation() > 0 ? 1 : -1);
-    event.Skip();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "brushes/BrushTip.h"
 #include "brushes/PaintBrush.h"
 #include "document/MapDocument.h"
+#include "image/CanvasTool.h"
 #include "image/MapEditedEvent.h"
 #include "image/PointerEvent.h"
-#include "raster/BrushTip.h"
 #include "raster/PixelRect.h"
 #include "raster/Recolouring.h"
 
@@ -16,10 +17,13 @@
 #include <memory>
 #include <optional>
 
-// The drawing surface of one map window. It owns the map image, shows it
-// magnified by a whole-number zoom, scrolled by whole image rows and
-// columns, and stamps its own copy of the paint brush where the user clicks
-// or drags.
+// The drawing surface of one map window. It owns the map's document, shows
+// it magnified by a whole-number zoom, scrolled by whole image rows and
+// columns, and hands clicks and drags to its tool, which paints with the
+// canvas's own copy of the paint brush.
+//
+// Its work is split by job: Canvas.cpp (the document's commands and the
+// mouse), CanvasDrawing.cpp, CanvasScrolling.cpp and CanvasPointer.cpp.
 class c_Canvas : public wxHVScrolledWindow
 {
 public:
@@ -107,7 +111,8 @@ private:
     void SendPointer();
     void OnMouseWheel(wxMouseEvent& event);
     c_PixelPoint PixelUnder(const wxPoint& clientPosition) const;
-    void Repaint(const c_PixelRect& changed);
+    // Repaints and tells what a tool changed.
+    void ShowToolChange(const c_ToolChange& change);
     void EndStroke();
     // After an undo or a redo.
     void ShowStepTaken(const c_PixelRect& changed);
@@ -120,6 +125,7 @@ private:
     wxColour m_Colour;
     c_BrushTip m_Brush;
     c_MapDocument m_Document;
+    std::unique_ptr<c_CanvasTool> m_Tool;
     std::unique_ptr<wxCursor> m_Cursor;
     // The left button went down here and is held: motions join stamps.
     bool m_LeftStroke = false;

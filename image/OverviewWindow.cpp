@@ -1,6 +1,7 @@
 #include "image/OverviewWindow.h"
 
 #include "image/Canvas.h"
+#include "image/ViewMovedEvent.h"
 
 #include <wx/dcclient.h>
 
@@ -33,6 +34,22 @@ c_OverviewWindow::c_OverviewWindow(wxWindow* parent, c_Canvas* canvas)
     Bind(wxEVT_LEFT_UP, &c_OverviewWindow::OnLeftUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &c_OverviewWindow::OnCaptureLost, this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowChanges(); });
+    // Follows its canvas itself; the events go on up to the map window.
+    // Bound as methods, so the bindings go when the overview does.
+    canvas->Bind(EVT_MAP_EDITED, &c_OverviewWindow::OnCanvasEdited, this);
+    canvas->Bind(EVT_MAP_VIEW_MOVED, &c_OverviewWindow::OnCanvasViewMoved, this);
+}
+
+void c_OverviewWindow::OnCanvasEdited(c_MapEditedEvent& event)
+{
+    MapChanged(event.Changed());
+    event.Skip();
+}
+
+void c_OverviewWindow::OnCanvasViewMoved(wxCommandEvent& event)
+{
+    ViewMoved();
+    event.Skip();
 }
 
 void c_OverviewWindow::MapChanged(const c_PixelRect& changed)

@@ -9,11 +9,12 @@
 #include <wx/window.h>
 
 class c_Canvas;
+class c_MapEditedEvent;
 
 // The "overview" beside a map's canvas: the whole map scaled down to at
 // most 256 x 256, with the part in view outlined. A click or drag centres
-// the canvas on that point of the map. Its map window tells it when pixels
-// change and when the view moves.
+// the canvas on that point of the map. It follows its canvas's events for
+// changed pixels and a moved view.
 class c_OverviewWindow : public wxWindow
 {
 public:
@@ -30,6 +31,8 @@ public:
     void ViewMoved();
 
 private:
+    void OnCanvasEdited(c_MapEditedEvent& event);
+    void OnCanvasViewMoved(wxCommandEvent& event);
     wxRect OutlineOfView() const;
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);

@@ -1,5 +1,5 @@
 #include "raster/BrushShape.h"
-#include "raster/BrushTip.h"
+#include "brushes/BrushTip.h"
 #include "raster/LineRuns.h"
 #include "raster/StampBrush.h"
 #include "ImageTestImages.h"

@@ -1,4 +1,4 @@
-#include "raster/BrushTip.h"
+#include "brushes/BrushTip.h"
 #include "ImageTestImages.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "FolderSnapshot.h"
 #include "SaveFailureConditions.h"
 #include "brushes/PaintBrushList.h"
-#include "raster/PngCodec.h"
+#include "png/PngCodec.h"
 #include "palette/Palette.h"
 #include "support/TempDir.h"
 

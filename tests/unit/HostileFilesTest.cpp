@@ -5,8 +5,8 @@
 #include "BlackPngFile.h"
 #include "BrushFileFixture.h"
 #include "FolderSnapshot.h"
-#include "raster/MapSizes.h"
-#include "raster/PngCodec.h"
+#include "document/MapSizes.h"
+#include "png/PngCodec.h"
 #include "palette/Palette.h"
 
 #include <gtest/gtest.h>

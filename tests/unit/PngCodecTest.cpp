@@ -1,4 +1,4 @@
-#include "raster/PngCodec.h"
+#include "png/PngCodec.h"
 #include "ImageTestImages.h"
 #include "PngFileBuilder.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 #include "common/RegularFile.h"
-#include "raster/PngCodec.h"
-#include "raster/RgbPngDecoder.h"
+#include "png/PngCodec.h"
+#include "png/RgbPngDecoder.h"
 
 #include "ImageTestImages.h"
 #include "PngFileBuilder.h"

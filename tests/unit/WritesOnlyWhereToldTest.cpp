@@ -2,7 +2,7 @@
 // brush, its data file: nothing else, and no temporary file is left behind.
 #include "FolderSnapshot.h"
 #include "brushes/PaintBrushList.h"
-#include "raster/PngCodec.h"
+#include "png/PngCodec.h"
 #include "palette/Palette.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "raster/DecodeRefusal.h"
+#include "png/DecodeRefusal.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
-#include "raster/PngEncoder.h"
+#include "png/PngEncoder.h"
 
 #include "raster/HelperThread.h"
-#include "raster/PngChunks.h"
-#include "raster/RgbaRows.h"
+#include "png/PngChunks.h"
+#include "png/RgbaRows.h"
 
 #include <zlib.h>
 

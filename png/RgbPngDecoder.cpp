@@ -1,12 +1,12 @@
-#include "raster/RgbPngDecoder.h"
+#include "png/RgbPngDecoder.h"
 
 #include "common/RegularFile.h"
-#include "raster/BackgroundPrefault.h"
+#include "png/BackgroundPrefault.h"
 #include "raster/BufferPages.h"
-#include "raster/DecodeRefusal.h"
-#include "raster/PngChunks.h"
-#include "raster/PngRowFilters.h"
-#include "raster/RgbaRows.h"
+#include "png/DecodeRefusal.h"
+#include "png/PngChunks.h"
+#include "png/PngRowFilters.h"
+#include "png/RgbaRows.h"
 
 #include <libdeflate.h>
 

@@ -1,4 +1,4 @@
-#include "raster/PngChunks.h"
+#include "png/PngChunks.h"
 
 #include <libdeflate.h>
 

@@ -1,6 +1,6 @@
 #include "app/ZonePainterFrame.h"
 
-#include "app/LogText.h"
+#include "common/LogText.h"
 
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"

@@ -1,7 +1,7 @@
 #include "app/ZonePainterFrame.h"
 
 #include "app/FileQuestion.h"
-#include "app/LogText.h"
+#include "common/LogText.h"
 #include "common/NarrowText.h"
 
 #include "image/BiomeImageFrame.h"
@@ -11,15 +11,12 @@
 
 void cZonePainterFrame::OnLoadPaintBrush(wxCommandEvent&)
 {
-    const std::optional<wxString> chosen = AskForFile(
+    const std::optional<wxString> chosen = AskForPath(
         this, {"Select Paint Brush to Load", "Paint Brush (*.tbr)|*.tbr", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
-               "Open Paint Brush"});
+               "Open Paint Brush"}, "Loading Brush File : ");
     if (!chosen)
         return;
     const wxString& path = *chosen;
-    Log("Loading Brush File : " + path + "\n");
-    if (path.empty())
-        return;
     if (!m_PaintBrushList.LoadTextBrush(NativePath(path)))
         return;
     m_PaintBarCount = static_cast<std::uint32_t>(m_PaintBrushList.Count());
@@ -32,15 +29,12 @@ void cZonePainterFrame::OnLoadPaintBrush(wxCommandEvent&)
 
 void cZonePainterFrame::OnSavePaintBrush(wxCommandEvent&)
 {
-    const std::optional<wxString> chosen = AskForFile(
+    const std::optional<wxString> chosen = AskForPath(
         this, {"Select Paint Brush to Save", "Paint Brush (*.tbr)|*.tbr", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-               "Save Paint Brush"});
+               "Save Paint Brush"}, "Saving Brush File : ");
     if (!chosen)
         return;
     const wxString& path = *chosen;
-    Log("Saving Brush File : " + path + "\n");
-    if (path.empty())
-        return;
     if (m_PaintBrushList.SaveTextBrush(NativePath(path), static_cast<std::uint32_t>(m_PaintBrushIndex)))
         return;
     ReportFailedSave("Error Saving Brush : " + path);
@@ -51,15 +45,12 @@ void cZonePainterFrame::OnSavePaintBrush(wxCommandEvent&)
 // so a file that cannot be read leaves the paint bar as it was.
 void cZonePainterFrame::OnLoadPaintBar(wxCommandEvent&)
 {
-    const std::optional<wxString> chosen = AskForFile(
+    const std::optional<wxString> chosen = AskForPath(
         this, {"Select Paint Brush Tool Bar to Load", "Paint Brush (*.toolbar)|*.toolbar",
-               wxFD_OPEN | wxFD_FILE_MUST_EXIST, "Open Paint Brush Tool Bar"});
+               wxFD_OPEN | wxFD_FILE_MUST_EXIST, "Open Paint Brush Tool Bar"}, "Loading Paint Brush Tool Bar : ");
     if (!chosen)
         return;
     const wxString& path = *chosen;
-    Log("Loading Paint Brush Tool Bar : " + path + "\n");
-    if (path.empty())
-        return;
     c_PaintBrushList loaded;
     loaded.scratchBrush = m_PaintBrushList.scratchBrush;
     if (!loaded.LoadPaintBar(NativePath(path)))
@@ -75,15 +66,12 @@ void cZonePainterFrame::OnLoadPaintBar(wxCommandEvent&)
 
 void cZonePainterFrame::OnSavePaintBar(wxCommandEvent&)
 {
-    const std::optional<wxString> chosen = AskForFile(
+    const std::optional<wxString> chosen = AskForPath(
         this, {"Select Paint Brush Toolbar File to Save", "Paint Tool Bar (*.toolbar)|*.toolbar",
-               wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "Save Paint Brush ToolBar"});
+               wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "Save Paint Brush ToolBar"}, "Saving Paint Brush Toolbar File : ");
     if (!chosen)
         return;
     const wxString& path = *chosen;
-    Log("Saving Paint Brush Toolbar File : " + path + "\n");
-    if (path.empty())
-        return;
     std::string error;
     if (!m_PaintBrushList.SavePaintBar(NativePath(path), error))
         ReportFailedSave("Error saving the paint bar file : " + path + " : " + wxString(error));

@@ -1,15 +1,15 @@
 #include "app/ZonePainterFrame.h"
 
 #include "app/FileQuestion.h"
-#include "app/LogText.h"
+#include "common/LogText.h"
 #include "common/NarrowText.h"
 
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 #include "image/LongWork.h"
 #include "image/MapSizeDialog.h"
-#include "raster/MapSizes.h"
-#include "raster/PngCodec.h"
+#include "document/MapFileOpen.h"
+#include "png/PngCodec.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -50,15 +50,15 @@ void cZonePainterFrame::OnNewBiome(wxCommandEvent&)
     }
     m_MapSize = static_cast<std::uint32_t>(result) << 10;
     Log("Selected making a " + Decimal(m_MapSize) + " * " + Decimal(m_MapSize) + " map\n");
-    OpenImageFrame(new cBiomeImageFrame(this, "Biome Image", static_cast<int>(m_MapSize)));
+    OpenImageFrame(new cBiomeImageFrame(this, MapWindowLinks(), "Biome Image", static_cast<int>(m_MapSize)));
 }
 
 void cZonePainterFrame::OnLoadPNG(wxCommandEvent&)
 {
     Log("Selected Biome->Load PNG File\n");
-    const std::optional<wxString> chosen = AskForFile(
-        GetClientWindow(), {"Select a PNG file", kPngWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, "filedlg"});
-    if (chosen)
+    // Opening logs the path, as it does for the paths given at start-up.
+    if (const std::optional<wxString> chosen = AskForFile(
+            GetClientWindow(), {"Select a PNG file", kPngWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, "filedlg"}))
         OpenMapFile(*chosen);
 }
 
@@ -73,40 +73,33 @@ void cZonePainterFrame::OpenMapFiles(const wxArrayString& paths)
     }
 }
 
-// The size is judged from the PNG header before anything is decoded, and an
-// accepted file is decoded once, straight into the map.
 void cZonePainterFrame::OpenMapFile(const wxString& path)
 {
     Log(path + "\n");
-
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    ReadPngSize(NativePath(path), width, height);
-    Log("X Size : " + Decimal(width) + " \t Y Size : " + Decimal(height) + "\n");
-
-    if (!IsStandardMapSize(width, height))
+    std::optional<c_LongWork> work;
+    const c_OpenedMap opened = ::OpenMapFile(NativePath(path), [&](std::uint32_t width, std::uint32_t height) {
+        Log("X Size : " + Decimal(width) + " \t Y Size : " + Decimal(height) + "\n");
+        work.emplace(this, "Opening " + path, static_cast<long>(width));
+        return work->Progress();
+    });
+    work.reset();
+    switch (opened.refusal)
     {
-        const wxString message = "Image size is does not match standard map sizes of 4K, 6K, 8K, 10K, 12K, 14K or 16K!!!\n"
-                                 " Image size is X : " + Decimal(width) + "   Y : " + Decimal(height) + "\n";
-        wxMessageBox(message, "ERROR MESSAGE", kWrongSizeMessageStyle, this, 60, 60);
+    case c_MapRefusal::WrongSize:
+        wxMessageBox("Image size is does not match standard map sizes of 4K, 6K, 8K, 10K, 12K, 14K or 16K!!!\n"
+                     " Image size is X : " + Decimal(opened.width) + "   Y : " + Decimal(opened.height) + "\n",
+                     "ERROR MESSAGE", kWrongSizeMessageStyle, this, 60, 60);
         Log("Wrong Image Size : WILL NOT LOAD\n");
         return;
-    }
-    wxImage image;
-    std::string error;
-    bool decoded = false;
-    {
-        c_LongWork work(this, "Opening " + path, static_cast<long>(width));
-        decoded = DecodePngOfSize(NativePath(path), width, height, image, error, work.Progress());
-    }
-    if (!decoded)
-    {
-        wxMessageBox("The PNG file " + path + " cannot be opened:\n" + wxString(error) + ".", "ERROR MESSAGE",
+    case c_MapRefusal::Damaged:
+        wxMessageBox("The PNG file " + path + " cannot be opened:\n" + wxString(opened.error) + ".", "ERROR MESSAGE",
                      wxOK | wxICON_ERROR, this, 60, 60);
-        Log("Error loading PNG file : " + path + " : " + wxString(error) + "\n");
+        Log("Error loading PNG file : " + path + " : " + wxString(opened.error) + "\n");
         return;
+    case c_MapRefusal::None:
+        break;
     }
-    OpenImageFrame(new cBiomeImageFrame(this, path, image));
+    OpenImageFrame(new cBiomeImageFrame(this, MapWindowLinks(), path, opened.image));
 }
 
 void cZonePainterFrame::OnSavePNG(wxCommandEvent&)
@@ -118,12 +111,11 @@ void cZonePainterFrame::OnSavePNG(wxCommandEvent&)
 bool cZonePainterFrame::SaveMap(cBiomeImageFrame* imageFrame)
 {
     Log("Selected Biome->Save PNG File\n");
-    const std::optional<wxString> chosen = AskForFile(
+    const std::optional<wxString> chosen = AskForPath(
         GetClientWindow(), {"Save a PNG file", kPngWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "filedlg"});
     if (!chosen)
         return false;
     const wxString& path = *chosen;
-    Log(path + "\n");
 
     const wxImage& image = imageFrame->GetCanvas()->GetImage();
     std::string error;

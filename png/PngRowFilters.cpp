@@ -1,4 +1,4 @@
-#include "raster/PngRowFilters.h"
+#include "png/PngRowFilters.h"
 
 #include <cstdint>
 #include <cstdlib>

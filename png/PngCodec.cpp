@@ -1,14 +1,14 @@
-#include "raster/PngCodec.h"
+#include "png/PngCodec.h"
 
 #include "common/RegularFile.h"
 #include "common/SafeFileWriter.h"
-#include "raster/BackgroundPrefault.h"
+#include "png/BackgroundPrefault.h"
 #include "raster/BufferPages.h"
-#include "raster/DecodeRefusal.h"
-#include "raster/PngChunks.h"
-#include "raster/PngEncoder.h"
-#include "raster/RgbPngDecoder.h"
-#include "raster/RgbaRows.h"
+#include "png/DecodeRefusal.h"
+#include "png/PngChunks.h"
+#include "png/PngEncoder.h"
+#include "png/RgbPngDecoder.h"
+#include "png/RgbaRows.h"
 
 #include <png.h>
 

@@ -10,13 +10,11 @@ void cZonePainterFrame::OnLoadPalette(wxCommandEvent&)
 {
     m_PaletteBarCount = m_Palette.Count();
     Log("Selected Palette->Load Palette\n");
-    const std::optional<wxString> chosen =
-        AskForFile(GetClientWindow(), {"Select a Palette file", "PALette File (*.pal)|*.pal",
+    const std::optional<wxString> chosen = AskForPath(GetClientWindow(), {"Select a Palette file", "PALette File (*.pal)|*.pal",
                                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, "Select the Palette to open"});
     if (!chosen)
         return;
     const wxString& path = *chosen;
-    Log(path + "\n");
     m_Palette.Load(path);
     m_PaintColour = m_Palette.GetColour(0);
     RecreateToolBar();
@@ -31,13 +29,11 @@ void cZonePainterFrame::OnSavePalette(wxCommandEvent&)
 {
     m_PaletteBarCount = m_Palette.Count();
     Log("Selected Palette->Save Palette\n");
-    const std::optional<wxString> chosen =
-        AskForFile(GetClientWindow(), {"Select a Palette file", "PALETTE FILE (*.pal)|*.pal",
+    const std::optional<wxString> chosen = AskForPath(GetClientWindow(), {"Select a Palette file", "PALETTE FILE (*.pal)|*.pal",
                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "Select the Palette file to Save"});
     if (!chosen)
         return;
     const wxString& path = *chosen;
-    Log(path + "\n");
     if (m_Palette.Save(path))
         ReportFailedSave("Error saving the palette file : " + path + " : " + wxString(m_Palette.SaveError()));
 }

@@ -1,4 +1,4 @@
-#include "raster/BackgroundPrefault.h"
+#include "png/BackgroundPrefault.h"
 
 #include <cstdint>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "raster/RgbaRows.h"
+#include "png/RgbaRows.h"
 
 #include "raster/RgbPixel.h"
 

@@ -1,4 +1,4 @@
-#include "raster/BrushTip.h"
+#include "brushes/BrushTip.h"
 
 #include "raster/BrushShape.h"
 #include "raster/PackedColour.h"

@@ -1,0 +1,21 @@
+#include "document/MapFileOpen.h"
+
+#include "document/MapSizes.h"
+#include "png/PngCodec.h"
+
+c_OpenedMap OpenMapFile(const std::string& path, const MapSizeKnown& sizeKnown)
+{
+    c_OpenedMap opened;
+    ReadPngSize(path, opened.width, opened.height);
+    ProgressCallback progress;
+    if (sizeKnown)
+        progress = sizeKnown(opened.width, opened.height);
+    if (!IsStandardMapSize(opened.width, opened.height))
+    {
+        opened.refusal = c_MapRefusal::WrongSize;
+        return opened;
+    }
+    if (!DecodePngOfSize(path, opened.width, opened.height, opened.image, opened.error, progress))
+        opened.refusal = c_MapRefusal::Damaged;
+    return opened;
+}

@@ -1,0 +1,23 @@
+#include "image/PaintBrushTool.h"
+
+c_ToolChange c_PaintBrushTool::Press(c_PixelPoint pixel)
+{
+    c_ToolChange ended = Release();
+    ended.changed = m_Document.StartStroke(m_Brush, pixel);
+    return ended;
+}
+
+// A drag that began elsewhere or with another button stamps only where it is.
+c_ToolChange c_PaintBrushTool::Drag(c_PixelPoint pixel, bool leftHeldSincePress)
+{
+    if (leftHeldSincePress)
+        return {m_Document.ContinueStroke(m_Brush, pixel)};
+    return {m_Document.StampAlone(m_Brush, pixel)};
+}
+
+c_ToolChange c_PaintBrushTool::Release()
+{
+    if (!m_Document.IsStroking())
+        return {};
+    return {{}, true, m_Document.EndStroke()};
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "brushes/BrushTip.h"
+#include "image/CanvasTool.h"
+
+// Stamps the brush: a press starts a stroke, each drag joins the stamps from
+// the last one, a release ends the stroke as one step.
+class c_PaintBrushTool : public c_CanvasTool
+{
+public:
+    c_PaintBrushTool(c_MapDocument& document, const c_BrushTip& brush) : m_Document(document), m_Brush(brush) {}
+
+    c_ToolChange Press(c_PixelPoint pixel) override;
+    c_ToolChange Drag(c_PixelPoint pixel, bool leftHeldSincePress) override;
+    c_ToolChange Release() override;
+
+private:
+    c_MapDocument& m_Document;
+    const c_BrushTip& m_Brush;
+};
