@@ -44,7 +44,7 @@ install_peers() {
 }
 
 build_release() {
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZP_BUILD_TESTS=OFF >/dev/null
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZP_BUILD_TESTS=OFF -DZP_BUILD_BENCH=ON >/dev/null
   cmake --build "$build" --target zp_measure zp_gui_session -j"$(nproc)" >/dev/null
 }
 

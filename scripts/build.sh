@@ -5,5 +5,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZP_BUILD_DIR:-$root/build}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Lets ccache cache sources compiled with a precompiled header.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${ZP_BUILD_TYPE:-RelWithDebInfo} "${launcher[@]}" "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+# $ZP_BUILD_TARGETS (space separated) builds only those.
+targets=()
+for target in ${ZP_BUILD_TARGETS:-}; do targets+=(--target "$target"); done
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"

@@ -4,5 +4,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+ZP_BUILD_TARGETS=zone_painter "$root/scripts/build.sh"
 exec "${ZP_BUILD_DIR:-$root/build}/zone_painter" "$@"

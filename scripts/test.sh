@@ -18,19 +18,46 @@ esac
 
 "$root/scripts/setup.sh"
 
-# Each test case runs in a process of its own. The GUI cases take the one
-# display in turn while the unit cases run beside them.
+# Each test case runs in a process of its own. The GUI cases each take one
+# of a few virtual X displays (one per core), so that they run side by side
+# without seeing each other's windows, while the unit cases run beside them.
+displays=()
+display_pids=()
+start_displays() {
+  local count i fd_file
+  count=$(nproc)
+  [ "$count" -lt 2 ] && count=2
+  for ((i = 0; i < count; i++)); do
+    fd_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+    display_pids+=($!)
+    for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
+    displays+=("$(tr -d '[:space:]' <"$fd_file")")
+    rm -f "$fd_file"
+  done
+}
+stop_displays() {
+  [ ${#display_pids[@]} -eq 0 ] || kill "${display_pids[@]}" 2>/dev/null || true
+}
+trap stop_displays EXIT
+
 run_suite() {
-  (cd "$1" && xvfb-run -a -s "-screen 0 2560x1440x24" \
-     ctest --output-on-failure --timeout 900 -j"$(nproc)" </dev/null)
+  local spec="$1/displays.json" entries="" id
+  for id in "${displays[@]}"; do entries+="${entries:+,}{\"id\":\"$id\",\"slots\":1}"; done
+  printf '{"version":{"major":1,"minor":0},"local":[{"display":[%s]}]}\n' "$entries" >"$spec"
+  (cd "$1" && DISPLAY=":${displays[0]}" ctest --output-on-failure --timeout 900 -j"$(( $(nproc) + 1 ))" \
+     --resource-spec-file "$spec" </dev/null)
 }
 
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" -DZP_BUILD_BENCH=OFF
+start_displays
 run_suite "${ZP_BUILD_DIR:-$root/build}"
 [ "$full" = 1 ] || exit 0
 
 echo "== The test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-ZP_BUILD_DIR="$root/build-asan" "$root/scripts/build.sh" -DZP_SANITIZE=ON -DZP_BUILD_BENCH=OFF
+# The benchmarks are built here too, so that a full run also checks that
+# they compile.
+ZP_BUILD_DIR="$root/build-asan" "$root/scripts/build.sh" -DZP_SANITIZE=ON -DZP_BUILD_BENCH=ON
 # Full allocation stacks, so that the system library suppressions match
 # only what those libraries allocate themselves.
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0

@@ -28,10 +28,10 @@ std::string AddedLine(unsigned index, const std::string& name, int red, int gree
         + std::to_string(blue) + "\n";
 }
 
-struct Rgb
+struct EntryRgb
 {
     int red, green, blue;
-    bool operator==(const Rgb& other) const
+    bool operator==(const EntryRgb& other) const
     {
         return red == other.red && green == other.green && blue == other.blue;
     }
@@ -45,9 +45,9 @@ std::vector<std::string> Names(const c_Palette& palette)
     return names;
 }
 
-std::vector<Rgb> Colours(const c_Palette& palette)
+std::vector<EntryRgb> Colours(const c_Palette& palette)
 {
-    std::vector<Rgb> colours;
+    std::vector<EntryRgb> colours;
     for (const auto& entry : palette.entries)
         colours.push_back({entry.colour.Red(), entry.colour.Green(), entry.colour.Blue()});
     return colours;
@@ -106,7 +106,7 @@ TEST_F(PaletteFile, LoadsAnEntryAndLogsEachStep)
     EXPECT_FALSE(LoadText("Forest\n0\n64\n0\n"));
     EXPECT_FALSE(palette.error);
     EXPECT_EQ(Names(palette), std::vector<std::string>{"Forest"});
-    EXPECT_EQ(Colours(palette), (std::vector<Rgb>{{0, 64, 0}}));
+    EXPECT_EQ(Colours(palette), (std::vector<EntryRgb>{{0, 64, 0}}));
     EXPECT_EQ(Log(), AddedLine(0, "Forest", 0, 64, 0) + kEmptyLine + kSucceeded);
 }
 
@@ -128,7 +128,7 @@ TEST_F(PaletteFile, LineEndsDoNotChangeTheEntries)
         SCOPED_TRACE(c.label);
         EXPECT_FALSE(LoadText(c.contents));
         EXPECT_EQ(Names(palette), std::vector<std::string>{"Forest"});
-        EXPECT_EQ(Colours(palette), (std::vector<Rgb>{{0, 64, 0}}));
+        EXPECT_EQ(Colours(palette), (std::vector<EntryRgb>{{0, 64, 0}}));
         EXPECT_EQ(Log(), AddedLine(0, "Forest", 0, 64, 0) + (c.logsEmptyLine ? kEmptyLine : "")
                       + kSucceeded);
     }
@@ -167,7 +167,7 @@ TEST_F(PaletteFile, ComponentsKeepTheirLowEightBits)
     {
         SCOPED_TRACE(line);
         EXPECT_FALSE(LoadText("C\n" + line + "\n1\n2\n"));
-        EXPECT_EQ(Colours(palette), (std::vector<Rgb>{{expected, 1, 2}}));
+        EXPECT_EQ(Colours(palette), (std::vector<EntryRgb>{{expected, 1, 2}}));
         // The log shows the stored value, not the text of the file.
         EXPECT_EQ(Log(), AddedLine(0, "C", expected, 1, 2) + kEmptyLine + kSucceeded);
     }
@@ -233,7 +233,7 @@ TEST_F(PaletteFile, EqualNamesAndBlanksAreKeptAsTheyAre)
 {
     EXPECT_FALSE(LoadText("Snow\n1\n1\n1\nSnow\n2\n2\n2\n  Ash cloud \t\n3\n3\n3\n"));
     EXPECT_EQ(Names(palette), (std::vector<std::string>{"Snow", "Snow", "  Ash cloud \t"}));
-    EXPECT_EQ(Colours(palette), (std::vector<Rgb>{{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}));
+    EXPECT_EQ(Colours(palette), (std::vector<EntryRgb>{{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}));
 }
 
 TEST_F(PaletteFile, LogCannotBeOpenedButTheLoadGoesOn)
