@@ -82,14 +82,14 @@ void cZonePainterFrame::OpenMapFile(const wxString& path)
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     ReadPngSize(NativePath(path), width, height);
-    Log("X Size : " + Decimal(width) + " \t Y Size : " + Decimal(height) + "\n");
+    Log(MapSizeLine(width, height));
 
     if (!IsStandardMapSize(width, height))
     {
         const wxString message = "Image size is does not match standard map sizes of 4K, 6K, 8K, 10K, 12K, 14K or 16K!!!\n"
                                  " Image size is X : " + Decimal(width) + "   Y : " + Decimal(height) + "\n";
         wxMessageBox(message, "ERROR MESSAGE", kWrongSizeMessageStyle, this, 60, 60);
-        Log("Wrong Image Size : WILL NOT LOAD\n");
+        Log(wxString(kWrongMapSizeText) + "\n");
         return;
     }
     wxImage image;

@@ -16,6 +16,11 @@ struct c_OffPaletteCount
     std::uint64_t firstPixel = 0;
 };
 
+// The log lines of a count, as the map windows and the map check write them.
+constexpr const char* kOffPalettePixelsText = "Off-palette pixels";
+wxString OffPaletteCountLine(std::uint64_t pixels);
+wxString FirstOffPalettePixelLine(std::uint64_t x, std::uint64_t y);
+
 c_OffPaletteCount CountOffPalettePixels(const c_ColourTally& tally, const c_PaletteMatch& match);
 
 // For RecolourPixels: each off-palette colour becomes the colour of its

@@ -1,0 +1,113 @@
+#include "check/GreyPngWriter.h"
+
+#include "raster/PngChunks.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr std::size_t kIdatBytes = 256 * 1024;
+
+void PutBigEndian32(unsigned char* out, std::uint32_t value)
+{
+    out[0] = static_cast<unsigned char>(value >> 24);
+    out[1] = static_cast<unsigned char>(value >> 16);
+    out[2] = static_cast<unsigned char>(value >> 8);
+    out[3] = static_cast<unsigned char>(value);
+}
+}
+
+c_GreyPngWriter::c_GreyPngWriter(const std::string& path, std::uint32_t width, std::uint32_t height)
+    : m_Writer(path), m_Width(width), m_Row(std::size_t(width) + 1, 0), m_Output(kIdatBytes)
+{
+    if (!m_Writer.IsOpen())
+    {
+        m_Failed = true;
+        return;
+    }
+    unsigned char header[13] = {};
+    PutBigEndian32(header, width);
+    PutBigEndian32(header + 4, height);
+    header[8] = 8;
+    header[9] = kPngColourTypeGrey;
+    if (!m_Writer.Write(kPngSignature, kPngSignatureBytes) || !WriteChunk("IHDR", header, sizeof header))
+        return;
+    if (deflateInit2(&m_Zlib, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+    {
+        m_Failed = true;
+        m_Error = "the deflater cannot be set up";
+        return;
+    }
+    m_ZlibReady = true;
+    m_Zlib.next_out = m_Output.data();
+    m_Zlib.avail_out = static_cast<uInt>(m_Output.size());
+}
+
+c_GreyPngWriter::~c_GreyPngWriter()
+{
+    if (m_ZlibReady)
+        deflateEnd(&m_Zlib);
+}
+
+std::string c_GreyPngWriter::Error() const
+{
+    return m_Error.empty() ? m_Writer.Error() : m_Error;
+}
+
+bool c_GreyPngWriter::WriteChunk(const char* type, const unsigned char* data, std::size_t size)
+{
+    unsigned char start[8];
+    PutBigEndian32(start, static_cast<std::uint32_t>(size));
+    std::memcpy(start + 4, type, 4);
+    unsigned char crc[4];
+    PutBigEndian32(crc, static_cast<std::uint32_t>(
+                            crc32(crc32(0, start + 4, 4), data, static_cast<uInt>(size))));
+    if (!m_Writer.Write(start, sizeof start) || (size > 0 && !m_Writer.Write(data, size))
+        || !m_Writer.Write(crc, sizeof crc))
+        m_Failed = true;
+    return !m_Failed;
+}
+
+// Runs the deflater on its input, writing an image data chunk whenever the
+// output fills; Z_FINISH writes the rest.
+bool c_GreyPngWriter::Deflate(int flush)
+{
+    for (;;)
+    {
+        const int result = deflate(&m_Zlib, flush);
+        if (result == Z_STREAM_ERROR)
+        {
+            m_Failed = true;
+            m_Error = "the deflater failed";
+            return false;
+        }
+        const bool full = m_Zlib.avail_out == 0;
+        const bool done = flush == Z_FINISH ? result == Z_STREAM_END : m_Zlib.avail_in == 0 && !full;
+        if (full || (done && flush == Z_FINISH))
+        {
+            if (!WriteChunk("IDAT", m_Output.data(), m_Output.size() - m_Zlib.avail_out))
+                return false;
+            m_Zlib.next_out = m_Output.data();
+            m_Zlib.avail_out = static_cast<uInt>(m_Output.size());
+        }
+        if (done)
+            return true;
+    }
+}
+
+bool c_GreyPngWriter::WriteRow(const unsigned char* row)
+{
+    if (m_Failed)
+        return false;
+    std::memcpy(m_Row.data() + 1, row, m_Width);
+    m_Zlib.next_in = m_Row.data();
+    m_Zlib.avail_in = static_cast<uInt>(m_Row.size());
+    return Deflate(Z_NO_FLUSH);
+}
+
+bool c_GreyPngWriter::Commit()
+{
+    if (m_Failed || !Deflate(Z_FINISH) || !WriteChunk("IEND", nullptr, 0))
+        return false;
+    return m_Writer.Commit();
+}
