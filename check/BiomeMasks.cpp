@@ -6,8 +6,12 @@
 #include "raster/MapSizes.h"
 #include "raster/PackedColour.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -65,6 +69,12 @@ bool WriteBiomeMasks(std::uint32_t width, std::uint32_t height, const MapRowSour
                      const std::string& folder, std::vector<std::string>& paths, std::string& error)
 {
     paths.clear();
+    // A folder named for the masks alone is made; its parents must exist.
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+    {
+        error = "cannot make the folder " + folder + ": " + std::strerror(errno);
+        return false;
+    }
     std::vector<std::uint32_t> colours;
     for (const c_PaletteEntry& entry : palette.entries)
         colours.push_back(PackedColourOf(entry.colour));

@@ -21,7 +21,7 @@ using MapRowSource = std::function<bool(std::uint32_t y, std::vector<std::uint32
 
 // Writes one 8-bit greyscale PNG per palette entry, 255 where the map's
 // pixel has that entry's colour and 0 elsewhere, and "unpainted.png" for
-// black, into the folder, reading the map's rows once in order. Each file
+// black, into the folder (made if missing), reading the map's rows once in order. Each file
 // is written beside its target and put in place only once every mask is
 // complete. False with the reason in error; paths gets the files written.
 bool WriteBiomeMasks(std::uint32_t width, std::uint32_t height, const MapRowSource& rows, const c_Palette& palette,

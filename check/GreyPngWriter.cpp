@@ -59,9 +59,12 @@ bool c_GreyPngWriter::WriteChunk(const char* type, const unsigned char* data, st
     unsigned char start[8];
     PutBigEndian32(start, static_cast<std::uint32_t>(size));
     std::memcpy(start + 4, type, 4);
+    // zlib's crc32 of a null buffer is its starting value, not the sum.
+    uLong sum = crc32(0, start + 4, 4);
+    if (size > 0)
+        sum = crc32(sum, data, static_cast<uInt>(size));
     unsigned char crc[4];
-    PutBigEndian32(crc, static_cast<std::uint32_t>(
-                            crc32(crc32(0, start + 4, 4), data, static_cast<uInt>(size))));
+    PutBigEndian32(crc, static_cast<std::uint32_t>(sum));
     if (!m_Writer.Write(start, sizeof start) || (size > 0 && !m_Writer.Write(data, size))
         || !m_Writer.Write(crc, sizeof crc))
         m_Failed = true;
