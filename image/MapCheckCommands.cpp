@@ -5,6 +5,7 @@
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 #include "palette/BiomeCoverage.h"
+#include "palette/NeighbourSnap.h"
 #include "palette/OffPalettePixels.h"
 #include "raster/MapColours.h"
 
@@ -66,7 +67,8 @@ void cZonePainterFrame::OnSnapOffPalette(wxCommandEvent&)
     std::uint64_t snapped = 0;
     {
         wxBusyCursor busy;
-        snapped = imageFrame->GetCanvas()->Recolour(OffPaletteSnap(match));
+        snapped = imageFrame->GetCanvas()->Recolour(
+            [this](wxImage& image) { return SnapOffPalettePixels(image, m_Palette); });
     }
     if (snapped == 0)
         Log("Snap Off-Palette Pixels : no off-palette pixels to snap\n");

@@ -25,13 +25,3 @@ c_OffPaletteCount CountOffPalettePixels(const c_ColourTally& tally, const c_Pale
     }
     return result;
 }
-
-ColourMapping OffPaletteSnap(const c_PaletteMatch& match)
-{
-    return [&match](std::uint32_t colour) {
-        if (!match.IsOffPalette(colour))
-            return colour;
-        const int nearest = match.NearestEntry(colour);
-        return nearest == c_PaletteMatch::kNoEntry ? colour : match.ColourOf(nearest);
-    };
-}

@@ -2,7 +2,6 @@
 
 #include "palette/PaletteMatch.h"
 #include "raster/ColourTally.h"
-#include "raster/Recolouring.h"
 
 #include <wx/image.h>
 
@@ -22,9 +21,3 @@ wxString OffPaletteCountLine(std::uint64_t pixels);
 wxString FirstOffPalettePixelLine(std::uint64_t x, std::uint64_t y);
 
 c_OffPaletteCount CountOffPalettePixels(const c_ColourTally& tally, const c_PaletteMatch& match);
-
-// For RecolourPixels: each off-palette colour becomes the colour of its
-// nearest palette entry (see c_PaletteMatch::NearestEntry), every other
-// colour stays. With no entry other than black nothing changes. The match
-// must outlive the mapping.
-ColourMapping OffPaletteSnap(const c_PaletteMatch& match);
