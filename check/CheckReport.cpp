@@ -33,36 +33,41 @@ std::string Utf8(const wxString& text)
 }
 }
 
-wxString PositionLine(const c_MapPosition& position)
+std::vector<c_ReportLine> MapCheckReportLines(const c_MapCheck& check)
 {
-    return wxString::Format("  X : %u Y : %u\n", position.x, position.y);
+    std::vector<c_ReportLine> lines{{"Map : " + check.title + "\n"}, {MapSizeLine(check.width, check.height)}};
+    if (check.standardSize)
+    {
+        lines.push_back({CoverageHeadingLine(check.title)});
+        for (const c_CoverageRow& row : check.coverage.rows)
+            lines.push_back({CoverageRowLine(check.coverage, row)});
+        lines.push_back({OffPaletteCountLine(check.offPalette.pixels)});
+    }
+    for (const c_MapProblem& problem : check.problems)
+    {
+        const bool located = !problem.positions.empty();
+        const c_MapPosition first = located ? problem.positions[0] : c_MapPosition();
+        if (problem.kind == e_MapProblem::WRONG_SIZE)
+            lines.push_back({problem.text + "\n"});
+        else if (problem.kind == e_MapProblem::OFF_PALETTE)
+            lines.push_back({FirstOffPalettePixelLine(first.x, first.y), located, first});
+        else
+        {
+            lines.push_back({CountLine(problem), located, first});
+            for (const c_MapPosition& position : problem.positions)
+                lines.push_back({wxString::Format("  X : %u Y : %u\n", position.x, position.y), true, position});
+        }
+    }
+    lines.push_back({check.Passed() ? wxString("Result : PASSED\n")
+                                    : wxString::Format("Result : FAILED (%zu problems)\n", check.problems.size())});
+    return lines;
 }
 
 wxString MapCheckReport(const c_MapCheck& check)
 {
-    wxString report = "Map : " + check.title + "\n" + wxString(MapSizeLine(check.width, check.height));
-    if (check.standardSize)
-    {
-        report += CoverageHeadingLine(check.title);
-        for (const c_CoverageRow& row : check.coverage.rows)
-            report += CoverageRowLine(check.coverage, row);
-        report += OffPaletteCountLine(check.offPalette.pixels);
-    }
-    for (const c_MapProblem& problem : check.problems)
-    {
-        if (problem.kind == e_MapProblem::WRONG_SIZE)
-            report += problem.text + "\n";
-        else if (problem.kind == e_MapProblem::OFF_PALETTE)
-            report += FirstOffPalettePixelLine(problem.positions.at(0).x, problem.positions.at(0).y);
-        else
-        {
-            report += CountLine(problem);
-            for (const c_MapPosition& position : problem.positions)
-                report += PositionLine(position);
-        }
-    }
-    report += check.Passed() ? "Result : PASSED\n"
-                             : wxString::Format("Result : FAILED (%zu problems)\n", check.problems.size());
+    wxString report;
+    for (const c_ReportLine& line : MapCheckReportLines(check))
+        report += line.text;
     return report;
 }
 

@@ -12,8 +12,15 @@
 // positions, then the verdict.
 wxString MapCheckReport(const c_MapCheck& check);
 
-// How a position is shown under its problem.
-wxString PositionLine(const c_MapPosition& position);
+// The same report line by line (each ending in a line end), with the pixel
+// each problem's line and each position's line leads to.
+struct c_ReportLine
+{
+    wxString text;
+    bool hasPosition = false;
+    c_MapPosition position = {};
+};
+std::vector<c_ReportLine> MapCheckReportLines(const c_MapCheck& check);
 
 // The same for every map as one JSON document (UTF-8). A map that could not
 // be read has its error and nothing else.
