@@ -8,11 +8,11 @@
 #include "check/ImageRows.h"
 #include "check/SpeckCleanup.h"
 #include "common/NarrowText.h"
+#include "dialogs/FolderDialog.h"
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 #include "image/CheckMapWindow.h"
 
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
@@ -113,8 +113,8 @@ void cZonePainterFrame::OnExportBiomeMasks(wxCommandEvent&)
     cBiomeImageFrame* imageFrame = GetActiveImageFrame();
     if (imageFrame == nullptr)
         return;
-    wxDirDialog dialog(this, "Choose a folder for the biome masks", "", wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK)
+    c_FolderDialog dialog(this, "Choose a folder for the biome masks");
+    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return;
     const wxImage& image = imageFrame->GetCanvas()->GetImage();
     std::vector<std::string> paths;
