@@ -17,7 +17,8 @@ c_MapChecker::c_MapChecker(std::uint32_t width, const c_CheckSettings& settings)
 {
     const c_CheckRules& rules = settings.rules;
     if (rules.smallestRegion > 0)
-        m_SmallRegions = {e_MapProblem::SMALL_REGIONS, SmallRegionsText(rules.smallestRegion, rules.smallestRegionIgnoresUnpainted), 0, {}};
+        m_SmallRegions = {e_MapProblem::SMALL_REGIONS,
+                          SmallRegionsText(rules.smallestRegion, rules.smallestRegionIgnoresUnpainted), 0, {}};
     for (const c_ColourPair& pair : settings.neverTouching)
         m_Touching.push_back({e_MapProblem::TOUCHING, pair.text, 0, {}});
 }
@@ -122,7 +123,8 @@ void c_MapChecker::Finish(c_MapCheck& check)
     check.problems.clear();
     if (check.offPalette.pixels > 0)
     {
-        c_Count offPalette{e_MapProblem::OFF_PALETTE, kOffPalettePixelsText, check.offPalette.pixels, {check.offPalette.firstPixel}};
+        c_Count offPalette{e_MapProblem::OFF_PALETTE, kOffPalettePixelsText, check.offPalette.pixels,
+                           {check.offPalette.firstPixel}};
         check.problems.push_back(ProblemOf(offPalette));
     }
     if (m_Settings.rules.smallestRegion > 0 && m_SmallRegions.count > 0)

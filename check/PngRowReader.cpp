@@ -24,6 +24,24 @@ bool IsCritical(const char* type)
     return (type[0] & 0x20) == 0;
 }
 
+// The bit depths PNG allows for each colour type.
+bool IsAllowedKind(unsigned char colourType, unsigned char depth)
+{
+    switch (colourType)
+    {
+    case kPngColourTypeGrey:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case kPngColourTypePalette:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case kPngColourTypeRgb:
+    case kPngColourTypeGreyAlpha:
+    case kPngColourTypeRgba:
+        return depth == 8 || depth == 16;
+    default:
+        return false;
+    }
+}
+
 std::uint32_t Grey(unsigned value)
 {
     return PackColour(static_cast<unsigned char>(value), static_cast<unsigned char>(value),
@@ -136,6 +154,8 @@ bool c_PngRowReader::Start()
         return Fail("interlaced PNGs are not read row by row; save the map without interlacing");
     if (m_Header.compression != 0 || m_Header.filter != 0)
         return Fail("the PNG header names an unknown compression or filter method");
+    if (!IsAllowedKind(m_Header.colourType, m_Header.bitDepth))
+        return Fail("the PNG header names a colour type and bit depth that do not go together");
     const int samples = PngSamplesPerPixel(m_Header.colourType);
     const int bits = samples * m_Header.bitDepth;
     m_BytesPerPixel = std::max(1, bits / 8);

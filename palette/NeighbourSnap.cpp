@@ -117,8 +117,9 @@ bool FromNeighbours(const wxImage& image, const c_Targets& targets, const std::v
     for (int i = 1; i < distinct; ++i)
     {
         const int a = DistanceSquared(pixel.colour, colours[i]), b = DistanceSquared(pixel.colour, colours[best]);
-        if (a < b || (a == b && (counts[i] > counts[best]
-                                 || (counts[i] == counts[best] && targets.Rank(colours[i]) < targets.Rank(colours[best])))))
+        const bool moreCommon = counts[i] > counts[best];
+        const bool earlier = counts[i] == counts[best] && targets.Rank(colours[i]) < targets.Rank(colours[best]);
+        if (a < b || (a == b && (moreCommon || earlier)))
             best = i;
     }
     chosen = colours[best];

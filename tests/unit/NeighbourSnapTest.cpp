@@ -9,6 +9,11 @@
 
 namespace
 {
+const std::uint32_t kForest = PackColour(0, 64, 0);
+// As near to Forest as to black.
+const std::uint32_t kBlend = PackColour(100, 32, 100);
+const std::uint32_t kGrey = PackColour(20, 20, 20);
+
 c_Palette TestPalette()
 {
     c_Palette palette;
@@ -106,21 +111,20 @@ TEST(NeighbourSnap, ShiftedColoursNeighboursTiesAndLonelyPixels)
         std::uint32_t expected;
     } cases[] = {
         {"within 8 of one entry, whatever surrounds it", PackColour(250, 236, 111),
-         {PackColour(0, 64, 0), PackColour(0, 64, 0), PackColour(0, 64, 0), PackColour(0, 64, 0),
-          PackColour(0, 64, 0), PackColour(0, 64, 0), PackColour(0, 64, 0), PackColour(0, 64, 0)},
+         {kForest, kForest, kForest, kForest,
+          kForest, kForest, kForest, kForest},
          PackColour(255, 228, 119)},
         {"within 8 of black", PackColour(3, 8, 0), {PackColour(255, 255, 255), PackColour(255, 255, 255),
           PackColour(255, 255, 255), PackColour(255, 255, 255), PackColour(255, 255, 255),
           PackColour(255, 255, 255), PackColour(255, 255, 255), PackColour(255, 255, 255)}, 0},
         {"nearest neighbour colour", PackColour(128, 150, 120), {0, 0, 0, 0, PackColour(255, 255, 255), 0, 0, 0},
          PackColour(255, 255, 255)},
-        // As near to Forest as to black.
-        {"a tie goes to the more common", PackColour(100, 32, 100),
-         {PackColour(0, 64, 0), 0, PackColour(0, 64, 0), PackColour(100, 32, 100), PackColour(100, 32, 100), PackColour(100, 32, 100), PackColour(100, 32, 100), PackColour(100, 32, 100)}, PackColour(0, 64, 0)},
-        {"then to the first entry", PackColour(100, 32, 100), {0, PackColour(100, 32, 100), PackColour(0, 64, 0), PackColour(100, 32, 100), PackColour(100, 32, 100), PackColour(100, 32, 100), PackColour(100, 32, 100), PackColour(100, 32, 100)}, PackColour(0, 64, 0)},
-        {"none settled: the nearest of the palette and black", PackColour(20, 20, 20),
-         {PackColour(20, 20, 20), PackColour(20, 20, 20), PackColour(20, 20, 20), PackColour(20, 20, 20),
-          PackColour(20, 20, 20), PackColour(20, 20, 20), PackColour(20, 20, 20), PackColour(20, 20, 20)},
+        {"a tie goes to the more common", kBlend,
+         {kForest, 0, kForest, kBlend, kBlend, kBlend, kBlend, kBlend}, kForest},
+        {"then to the first entry", kBlend, {0, kBlend, kForest, kBlend, kBlend, kBlend, kBlend, kBlend},
+         kForest},
+        {"none settled: the nearest of the palette and black", kGrey,
+         {kGrey, kGrey, kGrey, kGrey, kGrey, kGrey, kGrey, kGrey},
          0},
     };
     const int order[8][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};

@@ -125,6 +125,8 @@ TEST(PngRowReader, RefusesDamagedAndInterlacedFiles)
         {"CRC after the image data", badCrc, "CRC of a tIME chunk"},
         {"damaged image data", badData, "damaged"},
         {"interlaced", MakePng({2, 8}, 8, 8, 1).file, "interlaced"},
+        {"RGB of 4 bits", kPngSignature + PngHeaderChunk(8, 8, 4, 2) + PngChunk("IEND", ""), "do not go together"},
+        {"unknown colour type", kPngSignature + PngHeaderChunk(8, 8, 8, 5) + PngChunk("IEND", ""), "do not go"},
         {"no PNG", "just text", "not a PNG"},
     };
     for (const auto& c : cases)
