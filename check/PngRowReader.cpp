@@ -4,12 +4,17 @@
 #include "raster/PngChunks.h"
 #include "raster/PngRowFilters.h"
 
+#include <isa-l/igzip_lib.h>
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
 constexpr std::size_t kInputBytes = 256 * 1024;
+// Inflating into a few MiB at a time keeps the inflater in its fast loop.
+constexpr std::size_t kFilteredBytes = 2 * 1024 * 1024;
 // The PNG limit on a chunk's length.
 constexpr std::uint32_t kLargestChunk = 0x7FFFFFFFu;
 
@@ -63,10 +68,11 @@ std::uint32_t c_PngRowReader::Height() const
     return m_Header.height;
 }
 
-c_PngRowReader::~c_PngRowReader()
+c_PngRowReader::~c_PngRowReader() = default;
+
+void c_PngRowReader::c_InflaterDeleter::operator()(inflate_state* state) const
 {
-    if (m_ZlibReady)
-        inflateEnd(&m_Zlib);
+    delete state;
 }
 
 bool c_PngRowReader::Fail(const std::string& why)
@@ -180,11 +186,12 @@ bool c_PngRowReader::Start()
     m_InImageData = true;
     // Raw inflate: the zlib header is checked by hand below, and the chunk
     // CRCs already guard the data, so the Adler-32 sum is not computed.
-    if (inflateInit2(&m_Zlib, -15) != Z_OK)
-        return Fail("the inflater cannot be set up");
-    m_ZlibReady = true;
+    m_Inflater.reset(new inflate_state);
+    isal_inflate_init(m_Inflater.get());
+    m_Inflater->crc_flag = ISAL_DEFLATE;
     m_Input.resize(kInputBytes);
-    m_Filtered.resize(m_RowBytes + 1);
+    m_RowsLeft = m_Header.height;
+    m_Filtered.resize(std::max<std::size_t>(1, kFilteredBytes / (m_RowBytes + 1)) * (m_RowBytes + 1));
     m_Row.resize(m_RowBytes);
     m_Above.assign(m_RowBytes, 0);
     return true;
@@ -221,36 +228,41 @@ bool c_PngRowReader::FeedImageData()
                 return Fail("the image data is not a zlib stream");
         }
     }
-    m_Zlib.next_in = m_Input.data() + skip;
-    m_Zlib.avail_in = static_cast<uInt>(size - skip);
+    m_Inflater->next_in = m_Input.data() + skip;
+    m_Inflater->avail_in = static_cast<std::uint32_t>(size - skip);
     return true;
 }
 
-bool c_PngRowReader::InflateRow()
+// Inflates as many of the rows still to come as the buffer holds, never
+// past the last one, so that what follows is left for Finish.
+bool c_PngRowReader::InflateRows()
 {
-    m_Zlib.next_out = m_Filtered.data();
-    m_Zlib.avail_out = static_cast<uInt>(m_Filtered.size());
-    while (m_Zlib.avail_out > 0)
+    m_FilteredRows = std::min<std::size_t>(m_RowsLeft, m_Filtered.size() / (m_RowBytes + 1));
+    m_NextFiltered = 0;
+    inflate_state& inflater = *m_Inflater;
+    inflater.next_out = m_Filtered.data();
+    inflater.avail_out = static_cast<std::uint32_t>(m_FilteredRows * (m_RowBytes + 1));
+    while (inflater.avail_out > 0)
     {
         if (m_StreamEnded)
             return Fail("the image data ends early");
-        if (m_Zlib.avail_in == 0 && !FeedImageData())
+        if (inflater.avail_in == 0 && !FeedImageData())
             return false;
-        const int result = inflate(&m_Zlib, Z_NO_FLUSH);
-        if (result == Z_STREAM_END)
-            m_StreamEnded = true;
-        else if (result != Z_OK && result != Z_BUF_ERROR)
+        if (isal_inflate(&inflater) != ISAL_DECOMP_OK)
             return Fail("the image data is damaged");
+        m_StreamEnded = inflater.block_state == ISAL_BLOCK_FINISH;
     }
     return true;
 }
 
 bool c_PngRowReader::NextRow(std::vector<std::uint32_t>& colours)
 {
-    if (!InflateRow())
+    if (m_NextFiltered == m_FilteredRows && !InflateRows())
         return false;
-    if (!UnfilterPngRow(m_Filtered[0], m_Filtered.data() + 1, m_FirstRow ? nullptr : m_Above.data(), m_Row.data(),
-                        m_RowBytes, m_BytesPerPixel))
+    const unsigned char* filtered = m_Filtered.data() + m_NextFiltered++ * (m_RowBytes + 1);
+    --m_RowsLeft;
+    if (!UnfilterPngRow(filtered[0], filtered + 1, m_FirstRow ? nullptr : m_Above.data(), m_Row.data(), m_RowBytes,
+                        m_BytesPerPixel))
         return Fail("a row has an unknown filter type");
     m_FirstRow = false;
     const bool converted = ToColours(colours);
