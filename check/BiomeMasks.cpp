@@ -2,6 +2,7 @@
 
 #include "check/GreyPngWriter.h"
 #include "check/PngRowReader.h"
+#include "check/RegionTracker.h"
 #include "palette/BiomeName.h"
 #include "raster/MapSizes.h"
 #include "raster/PackedColour.h"
@@ -87,7 +88,8 @@ bool WriteBiomeMasks(std::uint32_t width, std::uint32_t height, const MapRowSour
         writers.push_back(std::make_unique<c_GreyPngWriter>(targets.back(), width, height));
     }
     std::vector<std::uint32_t> row;
-    std::vector<unsigned char> mask(width);
+    std::vector<c_ColourRun> runs;
+    std::vector<std::vector<unsigned char>> masks(writers.size(), std::vector<unsigned char>(width));
     for (std::uint32_t y = 0; y < height; ++y)
     {
         if (!rows(y, row))
@@ -95,12 +97,18 @@ bool WriteBiomeMasks(std::uint32_t width, std::uint32_t height, const MapRowSour
             error = "the map cannot be read";
             return false;
         }
+        // Maps are long runs of one colour: each run is laid into the masks
+        // of its colour at once.
+        SplitIntoRuns(row, runs);
+        for (std::vector<unsigned char>& mask : masks)
+            std::fill(mask.begin(), mask.end(), 0);
+        for (const c_ColourRun& run : runs)
+            for (std::size_t m = 0; m < colours.size(); ++m)
+                if (colours[m] == run.colour)
+                    std::fill(masks[m].begin() + run.start, masks[m].begin() + run.end, 255);
         for (std::size_t m = 0; m < writers.size(); ++m)
         {
-            const std::uint32_t colour = colours[m];
-            for (std::uint32_t x = 0; x < width; ++x)
-                mask[x] = row[x] == colour ? 255 : 0;
-            if (!writers[m]->WriteRow(mask.data()))
+            if (!writers[m]->WriteRow(masks[m].data()))
             {
                 error = targets[m] + ": " + writers[m]->Error();
                 return false;

@@ -59,7 +59,8 @@ std::vector<c_ReportLine> MapCheckReportLines(const c_MapCheck& check)
         }
     }
     lines.push_back({check.Passed() ? wxString("Result : PASSED\n")
-                                    : wxString::Format("Result : FAILED (%zu problems)\n", check.problems.size())});
+                                    : wxString::Format("Result : FAILED (%zu problem%s)\n", check.problems.size(),
+                                                     check.problems.size() == 1 ? "" : "s")});
     return lines;
 }
 

@@ -2,6 +2,8 @@
 
 #include "raster/PngChunks.h"
 
+#include <libdeflate.h>
+
 #include <cstring>
 
 namespace
@@ -18,7 +20,7 @@ void PutBigEndian32(unsigned char* out, std::uint32_t value)
 }
 
 c_GreyPngWriter::c_GreyPngWriter(const std::string& path, std::uint32_t width, std::uint32_t height)
-    : m_Writer(path), m_Width(width), m_Row(std::size_t(width) + 1, 0), m_Output(kIdatBytes)
+    : m_Writer(path), m_Width(width), m_Output(kIdatBytes)
 {
     if (!m_Writer.IsOpen())
     {
@@ -32,15 +34,18 @@ c_GreyPngWriter::c_GreyPngWriter(const std::string& path, std::uint32_t width, s
     header[9] = kPngColourTypeGrey;
     if (!m_Writer.Write(kPngSignature, kPngSignatureBytes) || !WriteChunk("IHDR", header, sizeof header))
         return;
-    if (deflateInit2(&m_Zlib, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+    if (deflateInit2(&m_Zlib, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK)
     {
         m_Failed = true;
         m_Error = "the deflater cannot be set up";
         return;
     }
     m_ZlibReady = true;
-    m_Zlib.next_out = m_Output.data();
-    m_Zlib.avail_out = static_cast<uInt>(m_Output.size());
+    // The zlib header: deflate with a 32 KiB window, fastest level.
+    m_Output[0] = 0x78;
+    m_Output[1] = 0x01;
+    m_Zlib.next_out = m_Output.data() + 2;
+    m_Zlib.avail_out = static_cast<uInt>(m_Output.size() - 2);
 }
 
 c_GreyPngWriter::~c_GreyPngWriter()
@@ -102,15 +107,24 @@ bool c_GreyPngWriter::WriteRow(const unsigned char* row)
 {
     if (m_Failed)
         return false;
-    std::memcpy(m_Row.data() + 1, row, m_Width);
-    m_Zlib.next_in = m_Row.data();
-    m_Zlib.avail_in = static_cast<uInt>(m_Row.size());
+    static const unsigned char kNoFilter = 0;
+    m_Adler = libdeflate_adler32(libdeflate_adler32(m_Adler, &kNoFilter, 1), row, m_Width);
+    m_Zlib.next_in = const_cast<unsigned char*>(&kNoFilter);
+    m_Zlib.avail_in = 1;
+    if (!Deflate(Z_NO_FLUSH))
+        return false;
+    m_Zlib.next_in = const_cast<unsigned char*>(row);
+    m_Zlib.avail_in = m_Width;
     return Deflate(Z_NO_FLUSH);
 }
 
 bool c_GreyPngWriter::Commit()
 {
-    if (m_Failed || !Deflate(Z_FINISH) || !WriteChunk("IEND", nullptr, 0))
+    unsigned char adler[4];
+    PutBigEndian32(adler, m_Adler);
+    if (m_Failed || !Deflate(Z_FINISH) || !WriteChunk("IDAT", adler, sizeof adler))
+        return false;
+    if (!WriteChunk("IEND", nullptr, 0))
         return false;
     return m_Writer.Commit();
 }

@@ -11,7 +11,8 @@
 // Writes an 8-bit greyscale PNG one row at a time through a safe file
 // writer, deflating as it goes, so that no image is ever held whole. Masks
 // are long runs of 0 and 255: run-length deflate at level 1 packs them
-// nearly as small as level 9 in a fraction of the time.
+// nearly as small as level 9 in a fraction of the time. The zlib stream's
+// header and sum are written here around a raw deflate.
 class c_GreyPngWriter
 {
 public:
@@ -37,6 +38,8 @@ private:
     bool m_ZlibReady = false;
     bool m_Failed = false;
     std::string m_Error;
-    std::vector<unsigned char> m_Row;
     std::vector<unsigned char> m_Output;
+    // The zlib stream's sum, worked out by libdeflate: zlib's own costs
+    // more than deflating the masks does.
+    std::uint32_t m_Adler = 1;
 };
