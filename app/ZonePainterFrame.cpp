@@ -26,6 +26,10 @@ wxBEGIN_EVENT_TABLE(cZonePainterFrame, wxMDIParentFrame)
     EVT_MENU(ID_FIND_OFF_PALETTE, cZonePainterFrame::OnFindOffPalette)
     EVT_MENU(ID_SNAP_OFF_PALETTE, cZonePainterFrame::OnSnapOffPalette)
     EVT_UPDATE_UI_RANGE(ID_BIOME_COVERAGE, ID_SNAP_OFF_PALETTE, cZonePainterFrame::OnUpdateMapCommand)
+    EVT_MENU(ID_CHECK_MAP, cZonePainterFrame::OnCheckMap)
+    EVT_MENU(ID_CLEAN_UP_SPECKS, cZonePainterFrame::OnCleanUpSpecks)
+    EVT_MENU(ID_EXPORT_BIOME_MASKS, cZonePainterFrame::OnExportBiomeMasks)
+    EVT_UPDATE_UI_RANGE(ID_CHECK_MAP, ID_EXPORT_BIOME_MASKS, cZonePainterFrame::OnUpdateMapCommand)
     EVT_MENU(ID_LOAD_PALETTE, cZonePainterFrame::OnLoadPalette)
     EVT_MENU(ID_SAVE_PALETTE, cZonePainterFrame::OnSavePalette)
     EVT_MENU(ID_LOAD_PAINT_BRUSH, cZonePainterFrame::OnLoadPaintBrush)
@@ -58,13 +62,16 @@ const MenuSpec kMenus[] = {
       {ID_CLOSE_EDITOR, "Close the editor"},
       {ID_SHOW_LOG, "Show Log Window"},
       {ID_HIDE_LOG, "Hide Log Window"},
-      {ID_CLOSE_MAP, "Close Map\tCtrl+W"}}},
+      {ID_CLOSE_MAP, "Close Map\tCtrl+W"},
+      {ID_EXPORT_BIOME_MASKS, "Export Biome Masks"}}},
     {"Edit", {{ID_UNDO, "Undo\tCtrl+Z"}, {ID_REDO, "Redo\tCtrl+Y"}}},
     {"Tools",
      {{ID_FLOOD_FILL, "Flood Fill"},
       {ID_BIOME_COVERAGE, "Biome Coverage"},
       {ID_FIND_OFF_PALETTE, "Find Off-Palette Pixels"},
-      {ID_SNAP_OFF_PALETTE, "Snap Off-Palette Pixels"}}},
+      {ID_SNAP_OFF_PALETTE, "Snap Off-Palette Pixels"},
+      {ID_CHECK_MAP, "Check Map"},
+      {ID_CLEAN_UP_SPECKS, "Clean Up Specks"}}},
     {"Palette", {{ID_LOAD_PALETTE, "Load Palette"}, {ID_SAVE_PALETTE, "Save Palette"}}},
     {"Paint Tools",
      {{ID_LOAD_PAINT_BRUSH, "Load Paint Brush"},

@@ -2,6 +2,7 @@
 
 #include "app/FileQuestion.h"
 #include "brushes/PaintBrushList.h"
+#include "check/CheckRules.h"
 #include "image/MapWindowLinks.h"
 #include "palette/Palette.h"
 
@@ -17,6 +18,7 @@ class AboutDialog;
 class c_HistoryBudget;
 class HelpDialog;
 class c_MapSizeDialog;
+class c_CheckMapWindow;
 class cBiomeImageFrame;
 class wxButton;
 
@@ -95,6 +97,13 @@ private:
     void OnBiomeCoverage(wxCommandEvent& event);
     void OnFindOffPalette(wxCommandEvent& event);
     void OnSnapOffPalette(wxCommandEvent& event);
+    // Checks for game pipelines (Tools and Biome menus).
+    void OnCheckMap(wxCommandEvent& event);
+    void OnCleanUpSpecks(wxCommandEvent& event);
+    void OnExportBiomeMasks(wxCommandEvent& event);
+    void LoadCheckRules();
+    void ShowMapCheck();
+    void CentreActiveMapOn(const wxPoint& pixel);
     // Greys a command that needs a map while none is active.
     void OnUpdateMapCommand(wxUpdateUIEvent& event);
     // Palette menu.
@@ -139,6 +148,11 @@ private:
     std::int32_t m_PaintBrushIndex = 0;
     c_PaintBrush m_PaintBrush;
     std::shared_ptr<c_HistoryBudget> m_HistoryBudget;
+    // The Check Map window while it is open, and the rules its "Load Rules"
+    // button loaded, kept until the program ends.
+    c_CheckMapWindow* m_CheckMapWindow = nullptr;
+    c_CheckRules m_CheckRules;
+    wxString m_CheckRulesPath;
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -166,5 +180,8 @@ enum : int
     ID_CLOSE_MAP = 12002,
     ID_BIOME_COVERAGE = 12100,
     ID_FIND_OFF_PALETTE = 12101,
-    ID_SNAP_OFF_PALETTE = 12102
+    ID_SNAP_OFF_PALETTE = 12102,
+    ID_CHECK_MAP = 12300,
+    ID_CLEAN_UP_SPECKS = 12301,
+    ID_EXPORT_BIOME_MASKS = 12302
 };

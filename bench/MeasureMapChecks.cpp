@@ -5,6 +5,7 @@
 #include "bench/Measure.h"
 #include "bench/TestMap.h"
 #include "palette/BiomeCoverage.h"
+#include "palette/NeighbourSnap.h"
 #include "palette/OffPalettePixels.h"
 #include "raster/ColourRuns.h"
 #include "raster/MapColours.h"
@@ -89,7 +90,7 @@ int MapChecksCommand(int runs)
             SecondsOf([&] { offPalette = CountOffPalettePixels(TallyMapColours(blended), match).pixels; }));
         std::memcpy(work.GetData(), blended.GetData(), bytes);
         c_Recolouring snap;
-        figures["snap_16k"].push_back(SecondsOf([&] { snap = RecolourPixels(work, OffPaletteSnap(match)); }));
+        figures["snap_16k"].push_back(SecondsOf([&] { snap = SnapOffPalettePixels(work, palette); }));
         if (snap.pixels != offPalette || snap.pixels == 0)
             return Fail("snap changed another number of pixels than find counted");
         figures["snap_undo_16k"].push_back(SecondsOf([&] { ApplyRecolouring(work, snap, false); }));

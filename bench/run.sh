@@ -8,12 +8,18 @@
 # write them, each against vips decoding that same file (`vips avg`, which
 # writes nothing), first in a fresh process and then again in it.
 #
+# The command-line check of a 16K map (as each program writes it, and a map
+# of tens of millions of specks with rules) is held against `vips avg` of
+# the same file and its peak memory against 128 MiB; the masks of a 16K map
+# against 4 s and 256 MiB.
+#
 # The whole-map checks (overview, Biome Coverage, Find and Snap Off-Palette
 # Pixels) are held against their time limits, and the overview's upkeep
 # against the same drag without it.
 #
 #   bench/run.sh [PNG_RUNS [PIXEL_RUNS]]     (default 3 and 5)
 #   ZP_BENCH_ONLY=open bench/run.sh [RUNS]   only the open rows
+#   ZP_BENCH_ONLY=check bench/run.sh [RUNS]  only the command-line check and mask rows
 #
 # Times are medians over the runs. This program's times are the operation's
 # own time inside its process; the peers' are whole-process wall times.
@@ -45,7 +51,7 @@ install_peers() {
 
 build_release() {
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZP_BUILD_TESTS=OFF -DZP_BUILD_BENCH=ON >/dev/null
-  cmake --build "$build" --target zp_measure zp_gui_session -j"$(nproc)" >/dev/null
+  cmake --build "$build" --target zp_measure zp_gui_session zone_painter -j"$(nproc)" >/dev/null
 }
 
 measure=$build/bench/zp_measure
@@ -132,6 +138,42 @@ measure_open() {
     timed fresh-memory "$measure" fresh-memory
     timed loadfile-wx "$measure" open-wx "$work/map-zp.png"
   done
+}
+
+# A check exits 1 for a map with problems; only 2 (unreadable) is a failure.
+check_maps=(bash -c '"$0" --check "$@" >/dev/null; [ $? -le 1 ]' "$build/zone_painter")
+
+measure_command_line() {
+  "$measure" make-speckled-map 16384 "$work/map-speckled.png" || fail "cannot write map-speckled.png"
+  printf 'smallest region = 64 not counting Unpainted\nnever touching = Snow | Burnt\n' >"$work/pipeline.rules"
+  local writer
+  for ((run = 1; run <= png_runs; run++)); do
+    echo "command-line check run $run of $png_runs" >&2
+    for writer in "${writers[@]}"; do
+      [ -s "$work/vips-avg-$writer.wall" ] || timed "vips-avg-$writer" vips avg "$work/map-$writer.png"
+      timed "cli-check-$writer" "${check_maps[@]}" "$work/map-$writer.png"
+    done
+    timed vips-avg-speckled vips avg "$work/map-speckled.png"
+    timed cli-check-speckled "${check_maps[@]}" --rules "$work/pipeline.rules" "$work/map-speckled.png"
+    rm -rf "$work/masks"
+    timed cli-masks "$build/zone_painter" --masks "$work/masks" "$work/map-zp.png"
+  done
+}
+
+command_line_rows() {
+  local writer
+  for writer in "${writers[@]}"; do
+    row "check 16K written by $writer (command line)" "$(median_of "$work/cli-check-$writer.wall")" \
+      "vips avg map-$writer.png" "$(median_of "$work/vips-avg-$writer.wall")" 0.5 \
+      "$(mib "$work/cli-check-$writer.rss") / $(mib "$work/vips-avg-$writer.rss")"
+  done
+  row "check 16K of 3 x 3 specks, regions and pairs" "$(median_of "$work/cli-check-speckled.wall")" \
+    "vips avg map-speckled.png" "$(median_of "$work/vips-avg-speckled.wall")" 0.5 \
+    "$(mib "$work/cli-check-speckled.rss") / $(mib "$work/vips-avg-speckled.rss")"
+  mib_row "  its peak memory" "$(mib "$work/cli-check-speckled.rss")" "allowed" 128 1.0
+  row "masks of 16K, 5 entries + unpainted (command line)" "$(median_of "$work/cli-masks.wall")" "the limit" 4 1 \
+    "$(mib "$work/cli-masks.rss")"
+  mib_row "  its peak memory" "$(mib "$work/cli-masks.rss")" "allowed" 256 1.0
 }
 
 measure_save() {
@@ -313,16 +355,18 @@ main() {
   rm -rf "$work"
   mkdir -p "$work"
   make_maps
-  measure_open
-  if [ "${ZP_BENCH_ONLY:-}" != open ]; then
+  [ "${ZP_BENCH_ONLY:-}" = check ] || measure_open
+  [ "${ZP_BENCH_ONLY:-}" = open ] || measure_command_line
+  if [ -z "${ZP_BENCH_ONLY:-}" ]; then
     measure_save
     measure_pixels
     measure_checks
     measure_sessions
   fi
   print_header
-  open_rows
-  [ "${ZP_BENCH_ONLY:-}" = open ] || other_rows
+  [ "${ZP_BENCH_ONLY:-}" = check ] || open_rows
+  [ "${ZP_BENCH_ONLY:-}" = open ] || command_line_rows
+  [ -n "${ZP_BENCH_ONLY:-}" ] || other_rows
   rm -f "$work"/*.png "$work"/*.v
   if [ ${#failures[@]} -gt 0 ]; then
     printf 'FAILED: %s\n' "${failures[@]}"

@@ -4,7 +4,8 @@
 
 // Emptied only once it is known to be a regular file: a device or a FIFO
 // must be left alone.
-c_LogFile::c_LogFile(const char* name) : m_File(OpenRegularFileAs(name, O_WRONLY | O_CREAT, "w"))
+c_LogFile::c_LogFile(const char* name)
+    : m_File(name == nullptr ? nullptr : OpenRegularFileAs(name, O_WRONLY | O_CREAT, "w"))
 {
     if (m_File && ftruncate(fileno(m_File.get()), 0) != 0)
         m_File.reset();

@@ -12,6 +12,7 @@
 class c_LogFile
 {
 public:
+    // A null name makes a log that drops every line.
     explicit c_LogFile(const char* name);
 
     void Line(const std::string& text);

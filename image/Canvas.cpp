@@ -160,8 +160,13 @@ void c_Canvas::FloodFill(const ProgressCallback& progress)
 
 std::uint64_t c_Canvas::Recolour(const ColourMapping& mapping)
 {
+    return Recolour([&mapping](wxImage& image) { return RecolourPixels(image, mapping); });
+}
+
+std::uint64_t c_Canvas::Recolour(const std::function<c_Recolouring(wxImage&)>& recolour)
+{
     EndStroke();
-    c_Recolouring recolouring = RecolourPixels(m_Document.Image(), mapping);
+    c_Recolouring recolouring = recolour(m_Document.Image());
     const std::uint64_t pixels = recolouring.pixels;
     const c_PixelRect changed = recolouring.bounds;
     if (pixels == 0)

@@ -52,6 +52,8 @@ public:
     // Gives each pixel the colour the mapping names as one step; returns
     // how many pixels changed.
     std::uint64_t Recolour(const ColourMapping& mapping);
+    // The same for a recolouring worked out by other means.
+    std::uint64_t Recolour(const std::function<c_Recolouring(wxImage&)>& recolour);
     void MarkSaved();
     // For other commands that change the map through GetDocument(): sends
     // EVT_MAP_EDITED for the change (repainting is theirs to ask).

@@ -37,3 +37,14 @@ wxString c_BiomeCoverage::ShareText(const c_CoverageRow& row) const
     return wxString::Format("%llu.%02llu", static_cast<unsigned long long>(hundredths / 100),
                             static_cast<unsigned long long>(hundredths % 100));
 }
+
+wxString CoverageHeadingLine(const wxString& title)
+{
+    return "Biome coverage of " + title + "\n";
+}
+
+wxString CoverageRowLine(const c_BiomeCoverage& coverage, const c_CoverageRow& row)
+{
+    return row.name + wxString::Format(" : %llu pixels (", static_cast<unsigned long long>(row.pixels))
+        + coverage.ShareText(row) + " %)\n";
+}

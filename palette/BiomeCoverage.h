@@ -33,4 +33,9 @@ struct c_BiomeCoverage
     wxString ShareText(const c_CoverageRow& row) const;
 };
 
+// The log lines of a coverage, as the map windows and the map check write
+// them: a heading naming the map, then one line per row.
+wxString CoverageHeadingLine(const wxString& title);
+wxString CoverageRowLine(const c_BiomeCoverage& coverage, const c_CoverageRow& row);
+
 c_BiomeCoverage MeasureBiomeCoverage(const c_ColourTally& tally, const c_Palette& palette);

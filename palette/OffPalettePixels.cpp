@@ -2,6 +2,17 @@
 
 #include <algorithm>
 
+wxString OffPaletteCountLine(std::uint64_t pixels)
+{
+    return wxString(kOffPalettePixelsText) + wxString::Format(" : %llu\n", static_cast<unsigned long long>(pixels));
+}
+
+wxString FirstOffPalettePixelLine(std::uint64_t x, std::uint64_t y)
+{
+    return wxString::Format("First off-palette pixel : X : %llu Y : %llu\n", static_cast<unsigned long long>(x),
+                            static_cast<unsigned long long>(y));
+}
+
 c_OffPaletteCount CountOffPalettePixels(const c_ColourTally& tally, const c_PaletteMatch& match)
 {
     c_OffPaletteCount result;
@@ -13,14 +24,4 @@ c_OffPaletteCount CountOffPalettePixels(const c_ColourTally& tally, const c_Pale
         result.pixels += count.count;
     }
     return result;
-}
-
-ColourMapping OffPaletteSnap(const c_PaletteMatch& match)
-{
-    return [&match](std::uint32_t colour) {
-        if (!match.IsOffPalette(colour))
-            return colour;
-        const int nearest = match.NearestEntry(colour);
-        return nearest == c_PaletteMatch::kNoEntry ? colour : match.ColourOf(nearest);
-    };
 }

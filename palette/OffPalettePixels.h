@@ -2,7 +2,6 @@
 
 #include "palette/PaletteMatch.h"
 #include "raster/ColourTally.h"
-#include "raster/Recolouring.h"
 
 #include <wx/image.h>
 
@@ -16,10 +15,9 @@ struct c_OffPaletteCount
     std::uint64_t firstPixel = 0;
 };
 
-c_OffPaletteCount CountOffPalettePixels(const c_ColourTally& tally, const c_PaletteMatch& match);
+// The log lines of a count, as the map windows and the map check write them.
+constexpr const char* kOffPalettePixelsText = "Off-palette pixels";
+wxString OffPaletteCountLine(std::uint64_t pixels);
+wxString FirstOffPalettePixelLine(std::uint64_t x, std::uint64_t y);
 
-// For RecolourPixels: each off-palette colour becomes the colour of its
-// nearest palette entry (see c_PaletteMatch::NearestEntry), every other
-// colour stays. With no entry other than black nothing changes. The match
-// must outlive the mapping.
-ColourMapping OffPaletteSnap(const c_PaletteMatch& match);
+c_OffPaletteCount CountOffPalettePixels(const c_ColourTally& tally, const c_PaletteMatch& match);

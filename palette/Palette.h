@@ -19,7 +19,8 @@ public:
     bool AddEntry(const wxString& name, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
     // Both return the new error flag: true when the operation failed.
-    bool Load(const wxString& path);
+    // Without writeLog, "palette.log" is left alone.
+    bool Load(const wxString& path, bool writeLog = true);
     bool Save(const wxString& path);
 
     // Why the last Save failed, for the user's log; empty after a success.

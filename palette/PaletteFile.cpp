@@ -68,11 +68,11 @@ std::string FormatEntry(const c_PaletteEntry& entry)
 }
 }
 
-bool c_Palette::Load(const wxString& path)
+bool c_Palette::Load(const wxString& path, bool writeLog)
 {
     // The log is opened (and emptied) first so that it also tells of a file
     // that cannot be opened.
-    c_PaletteLog log;
+    c_PaletteLog log(writeLog);
     std::ifstream file;
     entries.clear();
     error = true;

@@ -1,8 +1,8 @@
 #include "palette/StartupPalette.h"
 
-void LoadStartupPalette(c_Palette& palette)
+void LoadStartupPalette(c_Palette& palette, bool writeLog)
 {
-    palette.Load(kDefaultPaletteFile);
+    palette.Load(kDefaultPaletteFile, writeLog);
     if (!palette.error)
         return;
     palette.AddEntry("Forest", 0, 64, 0);

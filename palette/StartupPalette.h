@@ -7,4 +7,5 @@ inline constexpr const char* kDefaultPaletteFile = "zone_painter.pal";
 
 // Fills the palette from the default palette file, or with the five built-in
 // biome colours when that file cannot be read; never a mixture of the two.
-void LoadStartupPalette(c_Palette& palette);
+// Without writeLog, "palette.log" is left alone.
+void LoadStartupPalette(c_Palette& palette, bool writeLog = true);

@@ -104,6 +104,27 @@ c_Recolouring RecolourPixels(wxImage& image, const ColourMapping& mapping)
     return result;
 }
 
+c_Recolouring RecolourEachPixel(wxImage& image, std::vector<c_PixelChange> changes)
+{
+    c_Recolouring result;
+    if (!image.IsOk())
+        return result;
+    std::sort(changes.begin(), changes.end(),
+              [](const c_PixelChange& a, const c_PixelChange& b) { return a.pixel < b.pixel; });
+    for (std::size_t i = 0; i < changes.size();)
+    {
+        c_RecolouredRun run{changes[i].pixel, 1, changes[i].before, changes[i].after};
+        for (++i; i < changes.size() && changes[i].pixel == run.firstPixel + run.length
+                  && changes[i].before == run.before && changes[i].after == run.after;
+             ++i)
+            ++run.length;
+        PaintRun(image.GetData(), run, run.after);
+        Append(result.pieces, run);
+    }
+    Summarise(result, image.GetWidth());
+    return result;
+}
+
 void ApplyRecolouring(wxImage& image, const c_Recolouring& recolouring, bool after)
 {
     if (!image.IsOk())

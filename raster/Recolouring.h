@@ -40,6 +40,17 @@ using ColourMapping = std::function<std::uint32_t(std::uint32_t colour)>;
 // reaches, are left as they are.
 c_Recolouring RecolourPixels(wxImage& image, const ColourMapping& mapping);
 
+// One pixel's change, for recolourings worked out pixel by pixel.
+struct c_PixelChange
+{
+    std::uint32_t pixel = 0;
+    std::uint32_t before = 0;
+    std::uint32_t after = 0;
+};
+
+// Paints the changes (in any order, each pixel once) and records them.
+c_Recolouring RecolourEachPixel(wxImage& image, std::vector<c_PixelChange> changes);
+
 // Gives each changed run its colours from before the recolouring (undo) or
 // after it (redo).
 void ApplyRecolouring(wxImage& image, const c_Recolouring& recolouring, bool after);

@@ -13,7 +13,7 @@ findings=${ZP_FUZZ_FINDINGS:-$root/fuzz-findings}
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(palette text_brush points paint_bar map_open)
+[ ${#targets[@]} -eq 0 ] && targets=(palette text_brush points paint_bar map_open map_check)
 
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZP_FUZZ=ON -DZP_BUILD_TESTS=OFF -DZP_BUILD_BENCH=OFF >/dev/null

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libwxgtk3.2-dev libpng-dev zlib1g-dev libdeflate-dev
+  libwxgtk3.2-dev libpng-dev zlib1g-dev libdeflate-dev libisal-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth libxtst-dev desktop-file-utils
   clang libclang-rt-14-dev

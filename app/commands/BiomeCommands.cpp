@@ -9,6 +9,7 @@
 #include "image/LongWork.h"
 #include "image/MapSizeDialog.h"
 #include "document/MapFileOpen.h"
+#include "document/MapSizes.h"
 #include "png/PngCodec.h"
 
 #include <wx/filedlg.h>
@@ -78,7 +79,7 @@ void cZonePainterFrame::OpenMapFile(const wxString& path)
     Log(path + "\n");
     std::optional<c_LongWork> work;
     const c_OpenedMap opened = ::OpenMapFile(NativePath(path), [&](std::uint32_t width, std::uint32_t height) {
-        Log("X Size : " + Decimal(width) + " \t Y Size : " + Decimal(height) + "\n");
+        Log(MapSizeLine(width, height));
         work.emplace(this, "Opening " + path, static_cast<long>(width));
         return work->Progress();
     });
@@ -89,7 +90,7 @@ void cZonePainterFrame::OpenMapFile(const wxString& path)
         wxMessageBox("Image size is does not match standard map sizes of 4K, 6K, 8K, 10K, 12K, 14K or 16K!!!\n"
                      " Image size is X : " + Decimal(opened.width) + "   Y : " + Decimal(opened.height) + "\n",
                      "ERROR MESSAGE", kWrongSizeMessageStyle, this, 60, 60);
-        Log("Wrong Image Size : WILL NOT LOAD\n");
+        Log(wxString(kWrongMapSizeText) + "\n");
         return;
     case c_MapRefusal::Damaged:
         wxMessageBox("The PNG file " + path + " cannot be opened:\n" + wxString(opened.error) + ".", "ERROR MESSAGE",

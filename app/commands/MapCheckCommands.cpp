@@ -5,6 +5,7 @@
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 #include "palette/BiomeCoverage.h"
+#include "palette/NeighbourSnap.h"
 #include "palette/OffPalettePixels.h"
 #include "raster/MapColours.h"
 
@@ -21,9 +22,9 @@ void cZonePainterFrame::OnBiomeCoverage(wxCommandEvent&)
         coverage = MeasureBiomeCoverage(TallyMapColours(imageFrame->GetCanvas()->GetImage()), m_Palette);
     }
     const wxString title = imageFrame->GetDocumentTitle();
-    Log("Biome coverage of " + title + "\n");
+    Log(CoverageHeadingLine(title));
     for (const c_CoverageRow& row : coverage.rows)
-        Log(row.name + " : " + Decimal(row.pixels) + " pixels (" + coverage.ShareText(row) + " %)\n");
+        Log(CoverageRowLine(coverage, row));
     c_BiomeCoverageDialog dialog(this, title, coverage);
     dialog.ShowModal();
 }
@@ -41,12 +42,12 @@ void cZonePainterFrame::OnFindOffPalette(wxCommandEvent&)
         found = CountOffPalettePixels(TallyMapColours(image), c_PaletteMatch(m_Palette));
     }
     ShowLogWindow();
-    Log("Off-palette pixels : " + Decimal(found.pixels) + "\n");
+    Log(OffPaletteCountLine(found.pixels));
     if (found.pixels == 0)
         return;
     const int x = static_cast<int>(found.firstPixel % image.GetWidth());
     const int y = static_cast<int>(found.firstPixel / image.GetWidth());
-    Log("First off-palette pixel : X : " + Decimal(x) + " Y : " + Decimal(y) + "\n");
+    Log(FirstOffPalettePixelLine(x, y));
     // Showing the log narrows the map window once the toolkit has laid the
     // windows out again.
     canvas->CentreOnAfterLayout(wxPoint(x, y));
@@ -66,7 +67,8 @@ void cZonePainterFrame::OnSnapOffPalette(wxCommandEvent&)
     std::uint64_t snapped = 0;
     {
         wxBusyCursor busy;
-        snapped = imageFrame->GetCanvas()->Recolour(OffPaletteSnap(match));
+        snapped = imageFrame->GetCanvas()->Recolour(
+            [this](wxImage& image) { return SnapOffPalettePixels(image, m_Palette); });
     }
     if (snapped == 0)
         Log("Snap Off-Palette Pixels : no off-palette pixels to snap\n");

@@ -32,7 +32,8 @@ struct c_OffPalettePixel
     int x;
     int y;
     Rgb colour;
-    // The colour of its nearest entry among the five built-in ones.
+    // What Snap Off-Palette Pixels gives it: a colour within 8 of one
+    // entry's, else the nearest colour among its settled neighbours.
     Rgb snapped;
 };
 
@@ -41,8 +42,8 @@ const c_OffPalettePixel kOffPalette[] = {
     {4000, 50, {255, 170, 2}, {255, 168, 0}},     // Wasteland
     {3000, 2500, {1, 64, 0}, {0, 64, 0}},         // Forest
     {3001, 2500, {250, 230, 120}, {255, 228, 119}}, // Desert
-    {3002, 2500, {128, 128, 128}, {255, 228, 119}}, // Desert, nearer than Wasteland or Burnt
-    {10, 3999, {200, 10, 250}, {186, 0, 255}},    // Burnt
+    {3002, 2500, {128, 128, 128}, {255, 228, 119}}, // Desert, its neighbour's, nearer than black
+    {10, 3999, {200, 10, 250}, {255, 255, 255}},  // Snow, of the row below, nearer than black
 };
 
 // A 4096 map of known counts in the built-in colours: Forest 1600 pixels,
@@ -357,7 +358,7 @@ TEST_F(MapChecksTest, FindCountsOffPalettePixelsAndShowsTheFirst)
     EXPECT_TRUE(wxRect(view.x, view.y, view.width, view.height).Contains(4000, 50));
 }
 
-TEST_F(MapChecksTest, SnapGivesEachTheNearestEntryAsOneStep)
+TEST_F(MapChecksTest, SnapFollowsShiftedColoursAndNeighboursAsOneStep)
 {
     StartFrame();
     cBiomeImageFrame* frame = OpenKnownMap(true);

@@ -1,0 +1,55 @@
+#include "check/MapCheck.h"
+
+#include "check/MapChecker.h"
+#include "check/PngRowReader.h"
+#include "document/MapSizes.h"
+
+wxString SmallRegionsText(std::uint64_t smallestRegion, bool ignoresUnpainted)
+{
+    return wxString::Format("Regions smaller than %llu pixels", static_cast<unsigned long long>(smallestRegion))
+        + (ignoresUnpainted ? " (not counting Unpainted)" : "");
+}
+
+bool CheckMapFile(const std::string& path, const wxString& title, const c_CheckSettings& settings,
+                  c_MapCheck& check, std::string& error)
+{
+    check = c_MapCheck();
+    check.title = title;
+    c_PngRowReader reader;
+    if (!reader.Open(path))
+    {
+        error = reader.Error();
+        return false;
+    }
+    check.width = reader.Width();
+    check.height = reader.Height();
+    check.standardSize = IsStandardMapSize(check.width, check.height);
+    if (!check.standardSize)
+    {
+        check.problems.push_back({e_MapProblem::WRONG_SIZE, kWrongMapSizeText, 1, {}});
+        return true;
+    }
+    if (!reader.Start())
+    {
+        error = reader.Error();
+        return false;
+    }
+    c_MapChecker checker(check.width, settings);
+    std::vector<std::uint32_t> row;
+    for (std::uint32_t y = 0; y < check.height; ++y)
+    {
+        if (!reader.NextRow(row))
+        {
+            error = reader.Error();
+            return false;
+        }
+        checker.AddRow(row);
+    }
+    if (!reader.Finish())
+    {
+        error = reader.Error();
+        return false;
+    }
+    checker.Finish(check);
+    return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "check/MapCheck.h"
+#include "check/RegionTracker.h"
+#include "palette/PaletteMatch.h"
+#include "raster/ColourTally.h"
+
+#include <cstdint>
+#include <vector>
+
+// Checks a map fed to it one row at a time, from a file or from an image in
+// memory: colour counts, regions and neighbouring pixels in one pass, with
+// memory in proportion to the width.
+class c_MapChecker
+{
+public:
+    // The settings must outlive the checker.
+    c_MapChecker(std::uint32_t width, const c_CheckSettings& settings);
+
+    // The rows from the top, each of width packed colours.
+    void AddRow(const std::vector<std::uint32_t>& row);
+    // After the last row: fills in the coverage and the problems.
+    void Finish(c_MapCheck& check);
+
+private:
+    // A problem while it is being counted: its first positions as pixel
+    // indexes (y * width + x).
+    struct c_Count
+    {
+        e_MapProblem kind;
+        wxString text;
+        std::uint64_t count = 0;
+        std::vector<std::uint64_t> firstPixels;
+    };
+
+    void RegionFinished(const c_FinishedRegion& region);
+    void CheckNeighbours(const std::vector<c_ColourRun>& above, const std::vector<c_ColourRun>& runs);
+    int ForbiddenPair(std::uint32_t a, std::uint32_t b) const;
+    void Found(c_Count& count, std::uint64_t pixels, std::uint64_t firstPixel);
+    static void KeepFirst(c_Count& count);
+    c_MapProblem ProblemOf(c_Count& count) const;
+
+    std::uint32_t m_Width;
+    const c_CheckSettings& m_Settings;
+    c_PaletteMatch m_Match;
+    std::uint64_t m_Row = 0;
+    c_ColourTally m_Tally;
+    c_RegionTracker m_Regions;
+    std::vector<c_ColourRun> m_Runs;
+    c_Count m_SmallRegions;
+    std::vector<c_Count> m_Touching;
+};

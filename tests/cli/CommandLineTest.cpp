@@ -1,0 +1,207 @@
+// Runs the real program the way a build pipeline does: no display, a
+// working folder of its own, exit code and standard output read back.
+#include "png/PngCodec.h"
+#include "support/TempDir.h"
+#include "unit/MapCheckFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <dirent.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <set>
+
+namespace
+{
+struct c_Run
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+c_Run RunProgram(const TempDir& dir, const std::string& arguments)
+{
+    const std::string command = "cd " + Quoted(dir.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY "
+        + Quoted(ZONE_PAINTER) + " " + arguments + " 2>" + Quoted(dir.File("../stderr-of-run"));
+    c_Run run;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.out.append(buffer, got);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadWholeFile(dir.File("../stderr-of-run"));
+    std::remove(dir.File("../stderr-of-run").c_str());
+    return run;
+}
+
+std::set<std::string> FilesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (const dirent* entry = readdir(dir))
+            if (entry->d_name[0] != '.')
+                names.insert(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+void WriteMap(const c_TestMap& map, const std::string& path)
+{
+    std::string error;
+    ASSERT_TRUE(EncodePng(ImageOf(map), path, error)) << error;
+}
+
+bool HasLine(const std::string& text, const std::string& line)
+{
+    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+}
+
+TEST(CommandLine, AMapThatPassesGivesTheWindowsLogLinesAndWritesNothing)
+{
+    TempDir dir;
+    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    const std::set<std::string> before = FilesIn(dir.Path());
+    const c_Run run = RunProgram(dir, "--check clean.png");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const char* line : {"X Size : 4096 \t Y Size : 4096", "Biome coverage of clean.png",
+                             "Forest : 16777216 pixels (100.00 %)", "Snow : 0 pixels (0.00 %)",
+                             "Off palette : 0 pixels (0.00 %)", "Off-palette pixels : 0", "Result : PASSED"})
+        EXPECT_TRUE(HasLine(run.out, line)) << line << " not in\n" << run.out;
+    EXPECT_EQ(FilesIn(dir.Path()), before);
+}
+
+TEST(CommandLine, ProblemsComeBackInTheJsonWithTheirCounts)
+{
+    TempDir dir;
+    const c_TestMap map = SpeckledMap(4096, 4096, 300, 400, 90, 70, 9);
+    WriteMap(map, dir.File("speckled map.png"));
+    WriteWholeFile(dir.File("rules.txt"), "smallest region = 4 not counting Unpainted\n"
+                                          "never touching = Snow | Desert\n");
+    const c_Run run = RunProgram(dir, "--check --rules rules.txt --json 'speckled map.png'");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    EXPECT_FALSE(report["passed"]);
+    const nlohmann::json& checked = report["maps"][0];
+    EXPECT_EQ(checked["file"], "speckled map.png");
+    EXPECT_EQ(checked["width"], 4096);
+    const c_Expected expected = ExpectedProblems(map, 4, true, kSnow, kDesert);
+    std::set<std::string> kinds;
+    for (const nlohmann::json& problem : checked["problems"])
+    {
+        const std::string kind = problem["kind"];
+        kinds.insert(kind);
+        if (kind == "small regions")
+        {
+            EXPECT_EQ(problem["count"], expected.smallRegions);
+            EXPECT_EQ(problem["positions"][0]["x"], expected.smallRegionsAt[0].x);
+            EXPECT_EQ(problem["positions"][0]["y"], expected.smallRegionsAt[0].y);
+            EXPECT_EQ(problem["positions"].size(), 10u);
+        }
+        if (kind == "touching")
+        {
+            EXPECT_EQ(problem["count"], expected.touching);
+            EXPECT_EQ(problem["text"], "Snow touches Desert");
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"off palette", "small regions", "touching"}));
+    const std::string text = RunProgram(dir, "--check --rules rules.txt 'speckled map.png'").out;
+    EXPECT_TRUE(HasLine(text, "Snow touches Desert : " + std::to_string(expected.touching))) << text;
+}
+
+TEST(CommandLine, UnreadableFilesAndWrongArgumentsExitWithTwo)
+{
+    TempDir dir;
+    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    WriteWholeFile(dir.File("text.png"), "not a picture");
+    WriteWholeFile(dir.File("bad.rules"), "smallest region = 10\nsmallest = 3\n");
+    WriteWholeFile(dir.File("lava.rules"), "never touching = Snow | Lava\n");
+    const struct
+    {
+        const char* arguments;
+        const char* error;
+    } cases[] = {
+        {"--check missing.png", "missing.png"},
+        {"--check text.png clean.png", "text.png: is not a PNG file"},
+        {"--check --rules bad.rules clean.png", "line 2:"},
+        {"--check --rules lava.rules clean.png", "line 1: the palette has no entry named \"Lava\""},
+        {"--check --rules missing.rules clean.png", "missing.rules"},
+        {"--check --palette missing.pal clean.png", "missing.pal"},
+        {"--check", "at least one map"},
+        {"--check --frobnicate clean.png", "unknown option --frobnicate"},
+        {"--check clean.png --rules", "--rules needs a value"},
+        {"--masks out clean.png clean.png", "exactly one map"},
+    };
+    for (const auto& c : cases)
+    {
+        const c_Run run = RunProgram(dir, c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << c.arguments << " gave " << run.err;
+    }
+    // The readable map of the list is still reported.
+    EXPECT_TRUE(HasLine(RunProgram(dir, "--check text.png clean.png").out, "Result : PASSED"));
+}
+
+TEST(CommandLine, TakesThePaletteOfTheWorkingFolderOrTheOneGiven)
+{
+    TempDir dir;
+    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    WriteWholeFile(dir.File("zone_painter.pal"), "Jungle\n0\n64\n0\n");
+    WriteWholeFile(dir.File("other.pal"), "Moss\n0\n64\n0\nIce\n200\n200\n255\n");
+    EXPECT_TRUE(HasLine(RunProgram(dir, "--check clean.png").out, "Jungle : 16777216 pixels (100.00 %)"));
+    const c_Run run = RunProgram(dir, "--check --palette other.pal clean.png");
+    EXPECT_TRUE(HasLine(run.out, "Moss : 16777216 pixels (100.00 %)")) << run.out;
+    EXPECT_TRUE(HasLine(run.out, "Ice : 0 pixels (0.00 %)"));
+    EXPECT_FALSE(FileExists(dir.File("palette.log")));
+}
+
+TEST(CommandLine, HelpAndVersion)
+{
+    TempDir dir;
+    const c_Run help = RunProgram(dir, "--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--check [--palette FILE] [--rules FILE] [--json] MAP.png..."), std::string::npos);
+    const c_Run version = RunProgram(dir, "--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("zone_painter ", 0), 0u);
+}
+
+TEST(CommandLine, MasksHaveOneGreyFilePerEntryWithSafeUniqueNames)
+{
+    TempDir dir;
+    const c_TestMap map = SpeckledMap(4096, 4096, 10, 20, 50, 40, 3);
+    WriteMap(map, dir.File("map.png"));
+    WriteWholeFile(dir.File("names.pal"), "Snow/Ice\n255\n255\n255\ndesert\n255\n228\n119\nDesert\n255\n228\n119\n"
+                                          "Unpainted\n0\n64\n0\n");
+    const c_Run run = RunProgram(dir, "--masks masks --palette names.pal map.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(FilesIn(dir.File("masks")),
+              (std::set<std::string>{"Snow_Ice.png", "desert.png", "Desert-2.png", "Unpainted-2.png", "unpainted.png"}));
+    const std::pair<const char*, std::uint32_t> masks[] = {
+        {"Snow_Ice.png", kSnow}, {"Desert-2.png", kDesert}, {"Unpainted-2.png", kForest}, {"unpainted.png", 0}};
+    for (const auto& [name, colour] : masks)
+    {
+        wxImage mask;
+        ASSERT_TRUE(mask.LoadFile(dir.File("masks/") + name, wxBITMAP_TYPE_PNG)) << name;
+        ASSERT_EQ(mask.GetWidth(), 4096);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < map.pixels.size(); ++i)
+            wrong += mask.GetData()[3 * i] != (map.pixels[i] == colour ? 255 : 0);
+        EXPECT_EQ(wrong, 0u) << name;
+    }
+}

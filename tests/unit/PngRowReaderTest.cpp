@@ -1,0 +1,139 @@
+#include "check/PngRowReader.h"
+#include "raster/PackedColour.h"
+#include "support/TempDir.h"
+#include "unit/PngFileBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+struct c_Kind
+{
+    int colourType;
+    int bitDepth;
+};
+
+int SamplesOf(int colourType)
+{
+    return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+}
+
+// The colour a viewer shows for pixel x of a row of raw samples, from PNG's
+// definitions: the high byte of 16-bit samples, low-depth grey scaled to
+// 0..255, palette indexes looked up.
+std::uint32_t ExpectedColour(const c_Kind& kind, const unsigned char* row, std::size_t x,
+                             const std::vector<unsigned char>& palette)
+{
+    const int depth = kind.bitDepth;
+    if (depth < 8 || kind.colourType == 3)
+    {
+        const std::size_t bit = x * depth;
+        const unsigned value = (row[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
+        if (kind.colourType == 3)
+            return PackColour(palette[3 * value], palette[3 * value + 1], palette[3 * value + 2]);
+        const unsigned char grey = static_cast<unsigned char>(value * 255 / ((1u << depth) - 1));
+        return PackColour(grey, grey, grey);
+    }
+    const std::size_t bytes = depth / 8;
+    const unsigned char* pixel = row + x * SamplesOf(kind.colourType) * bytes;
+    if (kind.colourType == 0 || kind.colourType == 4)
+        return PackColour(pixel[0], pixel[0], pixel[0]);
+    return PackColour(pixel[0], pixel[bytes], pixel[2 * bytes]);
+}
+
+struct c_TestPng
+{
+    std::string file;
+    std::vector<std::vector<std::uint32_t>> rows;
+};
+
+c_TestPng MakePng(const c_Kind& kind, std::uint32_t width, std::uint32_t height, int interlace = 0)
+{
+    const int bits = SamplesOf(kind.colourType) * kind.bitDepth;
+    const std::size_t rowBytes = (std::size_t(width) * bits + 7) / 8;
+    std::vector<unsigned char> pixels = TrickyBytes(rowBytes * height, width * 31 + kind.bitDepth);
+    std::vector<unsigned char> palette = TrickyBytes(3 * 256, 7);
+    if (kind.colourType == 3)
+        for (unsigned char& byte : pixels)
+            byte &= kind.bitDepth == 8 ? 0x7F : 0xFF; // indexes within a 128-colour palette
+    c_TestPng png;
+    png.file = kPngSignature + PngHeaderChunk(width, height, kind.bitDepth, kind.colourType, interlace);
+    if (kind.colourType == 3)
+        png.file += PngChunk("PLTE", std::string(palette.begin(), palette.begin() + 3 * 128));
+    png.file += PngChunk("tEXt", std::string("Comment\0x", 9));
+    const std::string stream = Deflated(FilteredRows(pixels, rowBytes, std::max(1, bits / 8), {0, 1, 2, 3, 4}));
+    png.file += ImageDataChunks(stream, {1, 0, 5, 100}) + PngChunk("tIME", "1234567") + PngChunk("IEND", "");
+    for (std::uint32_t y = 0; y < height; ++y)
+    {
+        png.rows.emplace_back();
+        for (std::uint32_t x = 0; x < width; ++x)
+            png.rows.back().push_back(ExpectedColour(kind, pixels.data() + y * rowBytes, x, palette));
+    }
+    return png;
+}
+
+// Reads the whole file; the error when it cannot.
+std::string ReadAll(const std::string& path, std::vector<std::vector<std::uint32_t>>& rows)
+{
+    c_PngRowReader reader;
+    if (!reader.Open(path) || !reader.Start())
+        return reader.Error();
+    std::vector<std::uint32_t> row;
+    for (std::uint32_t y = 0; y < reader.Height(); ++y)
+    {
+        if (!reader.NextRow(row))
+            return reader.Error();
+        rows.push_back(row);
+    }
+    return reader.Finish() ? "" : reader.Error();
+}
+}
+
+TEST(PngRowReader, GivesTheColoursOfEveryKindOfPng)
+{
+    const c_Kind kinds[] = {{2, 8}, {2, 16}, {6, 8}, {6, 16}, {0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16},
+                            {4, 8}, {4, 16}, {3, 1}, {3, 2}, {3, 4}, {3, 8}};
+    TempDir dir;
+    for (const c_Kind& kind : kinds)
+    {
+        SCOPED_TRACE("colour type " + std::to_string(kind.colourType) + ", depth " + std::to_string(kind.bitDepth));
+        const c_TestPng png = MakePng(kind, 37, 23);
+        WriteWholeFile(dir.File("map.png"), png.file);
+        std::vector<std::vector<std::uint32_t>> rows;
+        EXPECT_EQ(ReadAll(dir.File("map.png"), rows), "");
+        EXPECT_EQ(rows, png.rows);
+    }
+}
+
+TEST(PngRowReader, RefusesDamagedAndInterlacedFiles)
+{
+    TempDir dir;
+    const std::string good = MakePng({2, 8}, 40, 30).file;
+    std::string badCrc = good;
+    badCrc[good.find("tIME") + 6] ^= 1;
+    std::string badData = good;
+    badData[good.rfind("IDAT") + 20] ^= 0x55;
+    const struct
+    {
+        const char* name;
+        std::string file;
+        const char* error;
+    } cases[] = {
+        {"cut short", good.substr(0, good.size() - 60), "cut short"},
+        {"CRC after the image data", badCrc, "CRC of a tIME chunk"},
+        {"damaged image data", badData, "damaged"},
+        {"interlaced", MakePng({2, 8}, 8, 8, 1).file, "interlaced"},
+        {"RGB of 4 bits", kPngSignature + PngHeaderChunk(8, 8, 4, 2) + PngChunk("IEND", ""), "do not go together"},
+        {"unknown colour type", kPngSignature + PngHeaderChunk(8, 8, 8, 5) + PngChunk("IEND", ""), "do not go"},
+        {"no PNG", "just text", "not a PNG"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteWholeFile(dir.File("map.png"), c.file);
+        std::vector<std::vector<std::uint32_t>> rows;
+        EXPECT_NE(ReadAll(dir.File("map.png"), rows).find(c.error), std::string::npos) << ReadAll(dir.File("map.png"), rows);
+    }
+}
