@@ -162,7 +162,7 @@ void cBiomeImageFrame::OnMapEdited(c_MapEditedEvent& event)
 {
     if (event.HistoryCleared())
         m_MainFrame->Log("Too large to undo, history cleared : " + m_DocumentTitle + "\n");
-    m_Overview->MapChanged(event.Changed());
+    m_Overview->MapChanged(event.Changed(), event.Filled().get());
     ShowTitle();
     event.Skip();
 }

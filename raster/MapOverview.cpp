@@ -50,11 +50,14 @@ class c_BlockRowTally
 public:
     explicit c_BlockRowTally(int blocks) : m_Tallies(blocks), m_Latest(blocks) {}
 
-    void Clear()
+    // Only the first blocks are cleared, those about to be tallied.
+    void Clear(int blocks)
     {
-        for (c_ColourTally& tally : m_Tallies)
-            tally.Clear();
-        std::fill(m_Latest.begin(), m_Latest.end(), c_Latest{});
+        for (int i = 0; i < blocks; ++i)
+        {
+            m_Tallies[i].Clear();
+            m_Latest[i] = c_Latest{};
+        }
     }
 
     void Add(int block, std::uint32_t colour, int pixels)
@@ -98,7 +101,7 @@ void ComputeBlockRow(const wxImage& map, int blockSide, int blockRow, const c_Pi
     const int endColumn = std::min(mapWidth, (blocks.x + blocks.width) * blockSide);
     const int firstRow = blockRow * blockSide;
     const int endRow = std::min(map.GetHeight(), firstRow + blockSide);
-    tallies.Clear();
+    tallies.Clear(blocks.width);
     for (int row = firstRow; row < endRow; ++row)
     {
         const unsigned char* pixels = map.GetData() + (std::size_t(row) * mapWidth + firstColumn) * kRgbChannels;
@@ -151,6 +154,84 @@ c_PixelRect c_MapOverview::Update(const wxImage& map, const c_PixelRect& changed
     const wxImage before = m_Picture.GetSubImage(wxRect(blocks.x, blocks.y, blocks.width, blocks.height));
     ComputeBlocks(map, blocks);
     return ChangedPixels(before, m_Picture, blocks);
+}
+
+// A whole word of the mask is taken as changed: at worst a block next to a
+// changed one is computed again, to the colour it had.
+std::vector<bool> c_MapOverview::BlocksHolding(const c_PixelMask& changed) const
+{
+    const int across = m_Picture.GetWidth();
+    std::vector<bool> marked(std::size_t(across) * m_Picture.GetHeight(), false);
+    const auto width = std::size_t(m_MapWidth);
+    const auto markPixels = [&](std::size_t first, std::size_t end) {
+        while (first < end)
+        {
+            const std::size_t rowEnd = std::min(end, (first / width + 1) * width);
+            const std::size_t row = (first / width) / m_BlockSide;
+            const std::size_t lastBlock = ((rowEnd - 1) % width) / m_BlockSide;
+            for (std::size_t block = (first % width) / m_BlockSide; block <= lastBlock; ++block)
+                marked[row * across + block] = true;
+            first = rowEnd;
+        }
+    };
+    for (std::size_t page = 0; page < changed.PageCount(); ++page)
+    {
+        const std::size_t start = page * c_PixelMask::kPagePixels;
+        switch (changed.PageState(page))
+        {
+        case c_PixelMask::c_PageState::Clear:
+            break;
+        case c_PixelMask::c_PageState::Full:
+            markPixels(start, start + changed.PagePixels(page));
+            break;
+        case c_PixelMask::c_PageState::Runs:
+            for (const c_PixelMask::c_Run& run : changed.PageRuns(page))
+                markPixels(start + run.first, start + run.first + run.length);
+            break;
+        case c_PixelMask::c_PageState::Bits:
+        {
+            const std::uint16_t* words = changed.PageBits(page);
+            const std::size_t end = start + changed.PagePixels(page);
+            for (std::size_t w = 0; w < changed.PageWords(page); ++w)
+                if (words[w] != 0)
+                {
+                    const std::size_t first = start + w * c_PixelMask::kWordPixels;
+                    markPixels(first, std::min(end, first + c_PixelMask::kWordPixels));
+                }
+            break;
+        }
+        }
+    }
+    return marked;
+}
+
+c_PixelRect c_MapOverview::Update(const wxImage& map, const c_PixelMask& changed)
+{
+    if (!m_Picture.IsOk() || !map.IsOk() || map.GetWidth() != m_MapWidth || map.GetHeight() != m_MapHeight
+        || changed.Pixels() != std::size_t(m_MapWidth) * std::size_t(m_MapHeight))
+        return {};
+    const std::vector<bool> marked = BlocksHolding(changed);
+    const int across = m_Picture.GetWidth();
+    const wxImage before = m_Picture.Copy();
+    // Each row of blocks, its runs of marked blocks one after another.
+    RunInTwoHalves(m_Picture.GetHeight(), true, [&](int, std::size_t begin, std::size_t end) {
+        c_BlockRowTally tallies(across);
+        for (std::size_t row = begin; row < end; ++row)
+        {
+            unsigned char* overviewRow = m_Picture.GetData() + row * across * kRgbChannels;
+            for (int block = 0; block < across;)
+            {
+                int next = block;
+                while (next < across && marked[row * across + next])
+                    ++next;
+                if (next > block)
+                    ComputeBlockRow(map, m_BlockSide, static_cast<int>(row), {block, static_cast<int>(row), next - block, 1},
+                                    tallies, overviewRow);
+                block = next + 1;
+            }
+        }
+    });
+    return ChangedPixels(before, m_Picture, {0, 0, across, m_Picture.GetHeight()});
 }
 
 void c_MapOverview::ComputeBlocks(const wxImage& map, const c_PixelRect& blocks)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "raster/PixelMask.h"
 #include "raster/PixelRect.h"
 
 #include <wx/gdicmn.h>
@@ -20,6 +21,10 @@ public:
     // and returns the overview pixels whose colour changed, as the smallest
     // rectangle that holds them (empty when none did).
     c_PixelRect Update(const wxImage& map, const c_PixelRect& changed);
+    // The same after a change of only the mask's pixels (a fill): only the
+    // blocks that hold one are computed again, which on a map with a few
+    // black regions is a small part of the whole.
+    c_PixelRect Update(const wxImage& map, const c_PixelMask& changed);
 
     const wxImage& Picture() const { return m_Picture; }
     // Map pixels along each side of one block.
@@ -32,6 +37,7 @@ public:
 
 private:
     void ComputeBlocks(const wxImage& map, const c_PixelRect& blocks);
+    std::vector<bool> BlocksHolding(const c_PixelMask& changed) const;
 
     wxImage m_Picture;
     int m_BlockSide = 1;
