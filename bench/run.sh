@@ -228,6 +228,8 @@ memory_row() {
 # The whole-map checks have time limits of their own, shown as the peer.
 check_rows() {
   row "overview 16K, built" "$(figure checks overview_16k)" "the limit" 0.2 1 ""
+  row "  after Flood Fill, from the fill's record" "$(figure checks overview_fill_16k)" \
+    "every block computed again" "$(figure checks overview_whole_16k)" - ""
   row "Biome Coverage 16K" "$(figure checks coverage_16k)" "the limit" 0.5 1 ""
   row "Find Off-Palette Pixels 16K ($(figure checks off_palette_pixels | cut -d. -f1) px)" \
     "$(figure checks find_16k)" "the limit" 0.5 1 ""
