@@ -6,6 +6,7 @@
 #include "raster/TwoHalves.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -156,21 +157,24 @@ c_PixelRect c_MapOverview::Update(const wxImage& map, const c_PixelRect& changed
     return ChangedPixels(before, m_Picture, blocks);
 }
 
-// A whole word of the mask is taken as changed: at worst a block next to a
-// changed one is computed again, to the colour it had.
-std::vector<bool> c_MapOverview::BlocksHolding(const c_PixelMask& changed) const
+// How many changed pixels each block holds, in row order.
+std::vector<std::uint32_t> c_MapOverview::ChangedPixelsPerBlock(const c_PixelMask& changed) const
 {
     const int across = m_Picture.GetWidth();
-    std::vector<bool> marked(std::size_t(across) * m_Picture.GetHeight(), false);
+    std::vector<std::uint32_t> counts(std::size_t(across) * m_Picture.GetHeight(), 0);
     const auto width = std::size_t(m_MapWidth);
-    const auto markPixels = [&](std::size_t first, std::size_t end) {
+    const auto side = std::size_t(m_BlockSide);
+    const auto countPixels = [&](std::size_t first, std::size_t end) {
         while (first < end)
         {
             const std::size_t rowEnd = std::min(end, (first / width + 1) * width);
-            const std::size_t row = (first / width) / m_BlockSide;
-            const std::size_t lastBlock = ((rowEnd - 1) % width) / m_BlockSide;
-            for (std::size_t block = (first % width) / m_BlockSide; block <= lastBlock; ++block)
-                marked[row * across + block] = true;
+            std::uint32_t* row = counts.data() + (first / width) / side * across;
+            for (std::size_t x = first % width, last = (rowEnd - 1) % width; x <= last;)
+            {
+                const std::size_t blockEnd = std::min(last + 1, (x / side + 1) * side);
+                row[x / side] += static_cast<std::uint32_t>(blockEnd - x);
+                x = blockEnd;
+            }
             first = rowEnd;
         }
     };
@@ -182,52 +186,58 @@ std::vector<bool> c_MapOverview::BlocksHolding(const c_PixelMask& changed) const
         case c_PixelMask::c_PageState::Clear:
             break;
         case c_PixelMask::c_PageState::Full:
-            markPixels(start, start + changed.PagePixels(page));
+            countPixels(start, start + changed.PagePixels(page));
             break;
         case c_PixelMask::c_PageState::Runs:
             for (const c_PixelMask::c_Run& run : changed.PageRuns(page))
-                markPixels(start + run.first, start + run.first + run.length);
+                countPixels(start + run.first, start + run.first + run.length);
             break;
         case c_PixelMask::c_PageState::Bits:
-        {
-            const std::uint16_t* words = changed.PageBits(page);
-            const std::size_t end = start + changed.PagePixels(page);
-            for (std::size_t w = 0; w < changed.PageWords(page); ++w)
-                if (words[w] != 0)
-                {
-                    const std::size_t first = start + w * c_PixelMask::kWordPixels;
-                    markPixels(first, std::min(end, first + c_PixelMask::kWordPixels));
-                }
+            for (std::size_t i = 0; i < changed.PagePixels(page); ++i)
+                if ((changed.PageBits(page)[i / c_PixelMask::kWordPixels] >> (i % c_PixelMask::kWordPixels)) & 1u)
+                    countPixels(start + i, start + i + 1);
             break;
         }
-        }
     }
-    return marked;
+    return counts;
 }
 
+// A block all of whose pixels changed is all one colour now, which needs
+// no tally; only the blocks where some changed are tallied again.
 c_PixelRect c_MapOverview::Update(const wxImage& map, const c_PixelMask& changed)
 {
     if (!m_Picture.IsOk() || !map.IsOk() || map.GetWidth() != m_MapWidth || map.GetHeight() != m_MapHeight
         || changed.Pixels() != std::size_t(m_MapWidth) * std::size_t(m_MapHeight))
         return {};
-    const std::vector<bool> marked = BlocksHolding(changed);
+    const std::vector<std::uint32_t> counts = ChangedPixelsPerBlock(changed);
     const int across = m_Picture.GetWidth();
+    const auto blockPixels = [&](int column, int row) {
+        return std::uint32_t(std::min(m_BlockSide, m_MapWidth - column * m_BlockSide))
+            * std::uint32_t(std::min(m_BlockSide, m_MapHeight - row * m_BlockSide));
+    };
     const wxImage before = m_Picture.Copy();
-    // Each row of blocks, its runs of marked blocks one after another.
     RunInTwoHalves(m_Picture.GetHeight(), true, [&](int, std::size_t begin, std::size_t end) {
         c_BlockRowTally tallies(across);
-        for (std::size_t row = begin; row < end; ++row)
+        for (int row = static_cast<int>(begin); row < static_cast<int>(end); ++row)
         {
-            unsigned char* overviewRow = m_Picture.GetData() + row * across * kRgbChannels;
-            for (int block = 0; block < across;)
+            const std::uint32_t* rowCounts = counts.data() + std::size_t(row) * across;
+            unsigned char* overviewRow = m_Picture.GetData() + std::size_t(row) * across * kRgbChannels;
+            const auto mixed = [&](int column) {
+                return rowCounts[column] != 0 && rowCounts[column] != blockPixels(column, row);
+            };
+            for (int column = 0; column < across;)
             {
-                int next = block;
-                while (next < across && marked[row * across + next])
+                int next = column;
+                while (next < across && mixed(next))
                     ++next;
-                if (next > block)
-                    ComputeBlockRow(map, m_BlockSide, static_cast<int>(row), {block, static_cast<int>(row), next - block, 1},
-                                    tallies, overviewRow);
-                block = next + 1;
+                if (next > column)
+                    ComputeBlockRow(map, m_BlockSide, row, {column, row, next - column, 1}, tallies, overviewRow);
+                if (next < across && rowCounts[next] != 0)
+                    std::memcpy(overviewRow + std::size_t(next) * kRgbChannels,
+                                map.GetData() + (std::size_t(row) * m_BlockSide * m_MapWidth + std::size_t(next) * m_BlockSide)
+                                    * kRgbChannels,
+                                kRgbChannels);
+                column = next + 1;
             }
         }
     });
