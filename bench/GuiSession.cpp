@@ -1,11 +1,12 @@
 // zp_gui_session IN.png OUT.png: the real program's windows through one
 // user's session on one map, for its peak memory and its timings as the
-// user meets them (progress dialogs included). It opens IN through "Load
-// Existing PNG File", drags the built-in brush across the view in 200
-// stamps, each repainted at once with the map's overview, changes the zoom,
-// runs Flood Fill and saves to OUT through "Save PNG File". It needs an X
-// display (Xvfb). Between the drag and the zoom it times the same drag
-// with the overview following it and without.
+// user meets them (file and progress dialogs shown). It maximises the main
+// window, opens IN through "Load Existing PNG File", drags the built-in
+// brush from the view's corner in 200 stamps, each repainted at once with
+// the map's overview, changes the zoom, runs Flood Fill and saves to OUT
+// through "Save PNG File". It needs an X display (Xvfb). Between the drag
+// and the zoom it times the same drag with the overview following it and
+// without.
 //
 // zp_gui_session IN.png: only the open, from the menu command to the new
 // window's first paint, printed as "seconds"; then the map closed through
@@ -22,6 +23,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 #include <wx/wx.h>
 
 #include <sys/resource.h>
@@ -52,11 +54,16 @@ void PrintResident(const std::string& when)
     std::fclose(status);
 }
 
-// Picks the path in every file dialog, as the user would.
+// Picks the path in every file dialog, as the user would. When the dialog
+// is to be seen, it is shown and answered from within its own modal loop,
+// as a user's click would, so that what the toolkit's chooser takes shows
+// in the session's memory.
 class c_FileDialogAnswer : public wxModalDialogHook
 {
 public:
+    c_FileDialogAnswer() { m_Timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { AnswerShown(); }); }
     void SetPath(const wxString& path) { m_Path = path; }
+    void ShowDialogs() { m_Show = true; }
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -64,6 +71,13 @@ protected:
         auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (files == nullptr)
             return wxID_NONE;
+        if (m_Show)
+        {
+            m_Shown = files;
+            m_TriesLeft = 300;
+            m_Timer.Start(10);
+            return wxID_NONE;
+        }
         // GTK's chooser takes the path asynchronously.
         files->SetPath(m_Path);
         for (int i = 0; i < 300 && files->GetPath() != m_Path; ++i)
@@ -76,7 +90,25 @@ protected:
     void Exit(wxDialog*) override {}
 
 private:
+    // Once the dialog is on screen the path is put in, and the dialog ends
+    // once it has taken it.
+    void AnswerShown()
+    {
+        if (!m_Shown->IsModal() || !m_Shown->IsShownOnScreen())
+            return;
+        if (m_Shown->GetPath() != m_Path)
+            m_Shown->SetPath(m_Path);
+        if (--m_TriesLeft > 0 && m_Shown->GetPath() != m_Path)
+            return;
+        m_Timer.Stop();
+        m_Shown->EndModal(wxID_OK);
+    }
+
     wxString m_Path;
+    bool m_Show = false;
+    wxFileDialog* m_Shown = nullptr;
+    int m_TriesLeft = 0;
+    wxTimer m_Timer;
 };
 
 void Pump()
@@ -180,14 +212,16 @@ void ChangeZoom(cBiomeImageFrame* frame, int zoom)
     frame->GetCanvas()->Update();
 }
 
-// Sizes the main window so that the map shows in exactly the view area.
-// The X server takes its time to apply a new size.
-void ShowViewArea(wxFrame* frame, c_Canvas* canvas)
+// Maximises the main window, as a user does. Without a window manager (as
+// under Xvfb) nothing maximises it, and it is given the whole screen.
+void Maximise(wxFrame* frame)
 {
-    for (int attempt = 0; attempt < 200 && canvas->GetClientSize() != kViewArea.GetSize(); ++attempt)
+    frame->Maximize();
+    const wxSize screen = wxGetClientDisplayRect().GetSize();
+    for (int attempt = 0; attempt < 200 && frame->GetSize() != screen; ++attempt)
     {
-        if (attempt % 20 == 0)
-            frame->SetSize(frame->GetSize() + kViewArea.GetSize() - canvas->GetClientSize());
+        if (attempt % 20 == 19)
+            frame->SetSize(wxGetClientDisplayRect());
         Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -220,6 +254,8 @@ void OpenMap(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxStrin
 
 int RunSteps(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxString& source, const wxString& target)
 {
+    Maximise(frame);
+    answer.ShowDialogs();
     Measured("open", [&] { OpenMap(frame, answer, source); });
     cBiomeImageFrame* map = frame->GetActiveImageFrame();
     if (map == nullptr)
@@ -227,9 +263,9 @@ int RunSteps(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxStrin
     c_Canvas* canvas = map->GetCanvas();
     // An opened map shows at zoom 8; the drag is measured at 1.
     ChangeZoom(map, 1);
-    ShowViewArea(frame, canvas);
-    if (canvas->GetClientSize() != kViewArea.GetSize())
-        return Fail("the view could not be made 1920 x 1080");
+    Pump();
+    PrintFigure("view_width", canvas->GetClientSize().x);
+    PrintFigure("view_height", canvas->GetClientSize().y);
     if (canvas->GetZoom() != 1 || canvas->GetVisibleBegin() != wxPosition(0, 0))
         return Fail("the map does not show from its corner at zoom 1");
 

@@ -53,7 +53,7 @@ int MakeSpeckledMapCommand(int side, const std::string& path);
 int CheckCommand(int side, const std::string& path, bool afterSession);
 int CheckOpenCommand(int side, const std::string& path);
 int OpenCommand(const std::string& path);
-int FreshMemoryCommand();
+int FreshMemoryCommand(bool smallPages);
 int OpenWxCommand(const std::string& path);
 int SaveCommand(const std::string& source, const std::string& path);
 int SaveWxCommand(const std::string& source, const std::string& path);

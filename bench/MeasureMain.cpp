@@ -18,7 +18,8 @@ const char* const kUsage =
     "                                 or with 'session' to it after the measured session\n"
     "  check-open SIDE FILE.png       exit 0 when FILE opens, as the program opens it, to the test map\n"
     "  open FILE.png                  open as the program does, then again once the map is gone\n"
-    "  fresh-memory                   take and write once as much memory as a 16K map\n"
+    "  fresh-memory [4k]              take and write once as much memory as a 16K map\n"
+    "                                 (as the program takes it, or in 4 KiB pages)\n"
     "  open-wx FILE.png               open with wxImage::LoadFile\n"
     "  save IN.png OUT.png            save IN's pixels as the program does\n"
     "  save-wx IN.png OUT.png         save with wxImage::SaveFile, zlib 9, memory 9\n"
@@ -62,8 +63,8 @@ int main(int argc, char** argv)
         return CheckOpenCommand(Number(argv[2]), argv[3]);
     if (command == "open" && argc == 3)
         return OpenCommand(argv[2]);
-    if (command == "fresh-memory" && argc == 2)
-        return FreshMemoryCommand();
+    if (command == "fresh-memory" && (argc == 2 || (argc == 3 && std::strcmp(argv[2], "4k") == 0)))
+        return FreshMemoryCommand(argc == 3);
     if (command == "open-wx" && argc == 3)
         return OpenWxCommand(argv[2]);
     if (command == "save" && argc == 4)

@@ -1,6 +1,7 @@
-// The whole-map checks on a 16K map: building its overview, its biome
-// coverage, finding and snapping off-palette pixels; and what keeping the
-// overview current adds to a drag with its repaints.
+// The whole-map checks on a 16K map: building its overview (and keeping it
+// after a fill), its biome coverage, finding and snapping off-palette
+// pixels; and what keeping the overview current adds to a drag with its
+// repaints.
 
 #include "bench/Measure.h"
 #include "bench/TestMap.h"
@@ -8,6 +9,7 @@
 #include "palette/NeighbourSnap.h"
 #include "palette/OffPalettePixels.h"
 #include "raster/ColourRuns.h"
+#include "raster/FillBlackPixels.h"
 #include "raster/MapColours.h"
 #include "raster/MapOverview.h"
 #include "raster/ViewRenderer.h"
@@ -102,6 +104,19 @@ int MapChecksCommand(int runs)
         std::memcpy(work.GetData(), map.GetData(), bytes);
         overview.Build(work);
         figures["drag_overview_16k"].push_back(DragSeconds(work, tip, &overview));
+
+        // The overview after Flood Fill, from the fill's record and whole.
+        std::memcpy(work.GetData(), map.GetData(), bytes);
+        overview.Build(work);
+        c_MapOverview whole;
+        whole.Build(work);
+        c_PixelMask filled;
+        FillBlackPixels(work, 10, 200, 30, {}, &filled);
+        figures["overview_fill_16k"].push_back(SecondsOf([&] { overview.Update(work, filled); }));
+        figures["overview_whole_16k"].push_back(SecondsOf([&] { whole.Update(work, {0, 0, k16K, k16K}); }));
+        if (std::memcmp(overview.Picture().GetData(), whole.Picture().GetData(), whole.Picture().GetWidth()
+                        * std::size_t(whole.Picture().GetHeight()) * 3) != 0)
+            return Fail("the overview after a fill differs from the one computed whole");
     }
     for (const auto& [name, values] : figures)
         PrintFigure(name, Median(values));

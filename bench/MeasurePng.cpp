@@ -3,7 +3,7 @@
 
 #include "bench/Measure.h"
 #include "bench/TestMap.h"
-#include "raster/BufferPages.h"
+#include "raster/HugePages.h"
 #include "png/PngCodec.h"
 
 #include <wx/log.h>
@@ -75,17 +75,16 @@ int OpenCommand(const std::string& path)
 }
 
 // What the system charges for the map's memory alone: a buffer of a 16K
-// map's size, taken as the decoder takes it, written once.
-int FreshMemoryCommand()
+// map's size, taken as the program takes it (asking for huge pages) or in
+// plain 4 KiB pages, written once by one thread.
+int FreshMemoryCommand(bool smallPages)
 {
     const std::size_t bytes = std::size_t(16384) * 16384 * 3;
     unsigned char* buffer = nullptr;
     PrintFigure("seconds", SecondsOf([&] {
-        buffer = static_cast<unsigned char*>(std::malloc(bytes));
-        if (buffer == nullptr)
-            return;
-        AskForHugePages(buffer, bytes);
-        std::memset(buffer, 1, bytes);
+        buffer = smallPages ? static_cast<unsigned char*>(std::malloc(bytes)) : AllocateLargeBuffer(bytes);
+        if (buffer != nullptr)
+            std::memset(buffer, 1, bytes);
     }));
     const bool taken = buffer != nullptr;
     std::free(buffer);

@@ -1,6 +1,6 @@
 #include "bench/TestMap.h"
 
-#include "raster/BufferPages.h"
+#include "raster/HugePages.h"
 #include "raster/ViewRenderer.h"
 #include "raster/FillBlackPixels.h"
 
@@ -34,8 +34,7 @@ wxImage MakeTestMap(int side)
 wxImage WorkingCopy(const wxImage& map)
 {
     const std::size_t bytes = std::size_t(map.GetWidth()) * map.GetHeight() * 3;
-    wxImage work(map.GetWidth(), map.GetHeight(), false);
-    AskForHugePages(work.GetData(), bytes);
+    wxImage work = CreateLargeImage(map.GetWidth(), map.GetHeight());
     std::memcpy(work.GetData(), map.GetData(), bytes);
     return work;
 }

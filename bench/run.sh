@@ -135,7 +135,9 @@ measure_open() {
       timed "gui-open-$writer" "${xvfb[@]}" "$build/bench/zp_gui_session" "$work/map-$writer.png"
     done
     settle
-    timed fresh-memory "$measure" fresh-memory
+    timed fresh-memory "$measure" fresh-memory 4k
+    settle
+    timed fresh-memory-huge "$measure" fresh-memory
     timed loadfile-wx "$measure" open-wx "$work/map-zp.png"
   done
 }
@@ -207,7 +209,8 @@ measure_sessions() {
   echo "sessions" >&2
   timed session "$measure" session "$work/map-zp.png" "$work/session.png"
   check_png "$work/session.png" 16384 session
-  timed gui-session "${xvfb[@]}" /usr/bin/time -f "%M" -o "$work/gui-rss.out" \
+  # A user's screen, the main window maximised on it.
+  timed gui-session xvfb-run -a -s "-screen 0 1920x1200x24" /usr/bin/time -f "%M" -o "$work/gui-rss.out" \
     "$build/bench/zp_gui_session" "$work/map-zp.png" "$work/gui-session.png"
   check_png "$work/gui-session.png" 16384 session
 }
@@ -267,6 +270,8 @@ memory_row() {
 # The whole-map checks have time limits of their own, shown as the peer.
 check_rows() {
   row "overview 16K, built" "$(figure checks overview_16k)" "the limit" 0.2 1 ""
+  row "  after Flood Fill, from the fill's record" "$(figure checks overview_fill_16k)" \
+    "every block computed again" "$(figure checks overview_whole_16k)" - ""
   row "Biome Coverage 16K" "$(figure checks coverage_16k)" "the limit" 0.5 1 ""
   row "Find Off-Palette Pixels 16K ($(figure checks off_palette_pixels | cut -d. -f1) px)" \
     "$(figure checks find_16k)" "the limit" 0.5 1 ""
@@ -289,8 +294,10 @@ open_rows() {
     row "  the same in the real windows (GUI)" "$(median_of "$work/gui-open-$writer.own")" "$peer" "$theirs" 0.3 ""
     row "  again in the same windows" "$(median_of "$work/gui-open-$writer.again")" "$peer" "$theirs" 0.3 ""
   done
-  row "  floor: 768 MiB of memory taken and written" "$(median_of "$work/fresh-memory.own")" "vips avg map-zp.png" \
-    "$(median_of "$work/vips-avg-zp.wall")" - ""
+  row "  floor: 768 MiB taken and written, 4 KiB pages" "$(median_of "$work/fresh-memory.own")" "vips avg map-zp.png" \
+    "$(median_of "$work/vips-avg-zp.wall")" - "$(mib "$work/fresh-memory.rss")"
+  row "    the same, huge pages asked for" "$(median_of "$work/fresh-memory-huge.own")" "the floor in 4 KiB pages" \
+    "$(median_of "$work/fresh-memory.own")" - "$(mib "$work/fresh-memory-huge.rss")"
   row "  before: wxImage::LoadFile (map-zp.png)" "$(median_of "$work/loadfile-wx.own")" "vips avg map-zp.png" \
     "$(median_of "$work/vips-avg-zp.wall")" - "$(mib "$work/loadfile-wx.rss")"
 }
@@ -329,6 +336,8 @@ other_rows() {
   row "  before: wxImage::SaveFile (PngZL/ZM 9, ZS 0)" "$(median_of "$work/save-wx.own")" \
     "vips copy map.v out.png[compression=9]" "$save_vips" - "$(mib "$work/save-wx.rss")"
   row "Flood Fill 16K" "$(figure fill fill)" "one memcpy of the map" "$(figure fill memcpy)" 2 ""
+  row "  through the windows: menu to repaint (GUI)" "$(figure gui-session fill_seconds)" "one memcpy of the map" \
+    "$(figure fill memcpy)" 1.5 ""
   row "  with progress reported ($(figure fill fill_progress_calls | cut -d. -f1) calls)" \
     "$(figure fill fill_progress)" "one memcpy of the map" "$(figure fill memcpy)" 2 ""
   row "  before: per-pixel GetRed/SetRGB loop" "$(figure fill loop)" "one memcpy of the map" "$(figure fill memcpy)" - ""
@@ -340,9 +349,9 @@ other_rows() {
   undo_rows
   check_rows
   memory_row "peak memory: open, paint, fill, save 16K" "$(figure session peak_mib | cut -d. -f1)"
-  memory_row "  the same in the real windows (GUI)" "$(awk '{ printf "%.0f", $1 / 1024 }' "$work/gui-rss.out")"
+  memory_row "  the same in the real windows, file dialogs shown (GUI)" "$(awk '{ printf "%.0f", $1 / 1024 }' "$work/gui-rss.out")"
   echo
-  echo "GUI session, as the user meets it (progress dialogs included):" \
+  echo "GUI session, as the user meets it (file and progress dialogs shown, maximised on 1920 x 1200):" \
     "open $(figure gui-session open_seconds) s, 200-stamp drag $(figure gui-session paint_seconds) s," \
     "zoom $(figure gui-session zoom_seconds) s, fill $(figure gui-session fill_seconds) s," \
     "save $(figure gui-session save_seconds) s"

@@ -59,15 +59,18 @@ c_ChangeOutcome c_MapDocument::EndStroke()
     return FinishChange(std::move(m_Stroke), changed);
 }
 
-c_ChangeOutcome c_MapDocument::FloodFill(const unsigned char* rgb, const ProgressCallback& progress)
+c_ChangeOutcome c_MapDocument::FloodFill(const unsigned char* rgb, const ProgressCallback& progress,
+                                         std::shared_ptr<const c_PixelMask>* filled)
 {
     EndStroke();
-    c_PixelMask filled;
-    FillBlackPixels(m_Image, rgb[0], rgb[1], rgb[2], progress, &filled);
-    if (filled.IsClear())
+    auto mask = std::make_shared<c_PixelMask>();
+    FillBlackPixels(m_Image, rgb[0], rgb[1], rgb[2], progress, mask.get());
+    if (filled != nullptr)
+        *filled = mask;
+    if (mask->IsClear())
         return c_ChangeOutcome::Unchanged;
     const c_PixelRect whole{0, 0, m_Image.GetWidth(), m_Image.GetHeight()};
-    return AddStep(std::make_unique<c_FillUndoStep>(std::move(filled), rgb, whole));
+    return AddStep(std::make_unique<c_FillUndoStep>(std::move(mask), rgb, whole));
 }
 
 c_ChangeOutcome c_MapDocument::AddStep(std::unique_ptr<c_UndoStep> step)

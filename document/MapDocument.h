@@ -3,6 +3,7 @@
 #include "document/MapHistory.h"
 #include "document/TileRecorder.h"
 #include "brushes/BrushTip.h"
+#include "raster/PixelMask.h"
 #include "raster/PixelPoint.h"
 #include "raster/Progress.h"
 
@@ -55,8 +56,10 @@ public:
     bool IsStroking() const { return m_Stroke != nullptr; }
     c_ChangeOutcome EndStroke();
 
-    // Gives every black pixel the colour. Ends any stroke first.
-    c_ChangeOutcome FloodFill(const unsigned char* rgb, const ProgressCallback& progress = {});
+    // Gives every black pixel the colour. Ends any stroke first. filled,
+    // when given, takes the pixels it filled (none when it changed nothing).
+    c_ChangeOutcome FloodFill(const unsigned char* rgb, const ProgressCallback& progress = {},
+                              std::shared_ptr<const c_PixelMask>* filled = nullptr);
 
     // Ends any stroke first.
     std::unique_ptr<c_TileRecorder> StartChange();

@@ -73,9 +73,10 @@ void c_Canvas::ShowToolChange(const c_ToolChange& change)
         Edited(change.changed, change.outcome);
 }
 
-void c_Canvas::Edited(const c_PixelRect& changed, c_ChangeOutcome outcome)
+void c_Canvas::Edited(const c_PixelRect& changed, c_ChangeOutcome outcome, std::shared_ptr<const c_PixelMask> filled)
 {
     c_MapEditedEvent event(EVT_MAP_EDITED, GetId(), changed, outcome == c_ChangeOutcome::HistoryCleared);
+    event.SetFilled(std::move(filled));
     event.SetEventObject(this);
     ProcessWindowEvent(event);
     // The biome under a pointer that stays put may have changed with it.
@@ -146,16 +147,20 @@ void c_Canvas::FloodFill(const ProgressCallback& progress)
     const wxColour colour = GetPaintColour();
     const unsigned char rgb[] = {colour.Red(), colour.Green(), colour.Blue()};
     c_ChangeOutcome outcome = c_ChangeOutcome::Unchanged;
+    std::shared_ptr<const c_PixelMask> filled;
     {
         // Progress reports let the toolkit run while helper threads write
         // the map: the map's window, and all it holds, is drawn only once
         // they are done.
         const wxWindowUpdateLocker noDrawing(GetParent());
-        outcome = m_Document.FloodFill(rgb, progress);
+        outcome = m_Document.FloodFill(rgb, progress, &filled);
     }
     const c_PixelRect whole{0, 0, m_ImageWidth, m_ImageHeight};
     Refresh();
-    Edited(outcome == c_ChangeOutcome::Unchanged ? c_PixelRect{} : whole, outcome);
+    if (outcome == c_ChangeOutcome::Unchanged)
+        Edited({}, outcome);
+    else
+        Edited(whole, outcome, std::move(filled));
 }
 
 std::uint64_t c_Canvas::Recolour(const ColourMapping& mapping)

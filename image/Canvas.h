@@ -57,7 +57,8 @@ public:
     void MarkSaved();
     // For other commands that change the map through GetDocument(): sends
     // EVT_MAP_EDITED for the change (repainting is theirs to ask).
-    void Edited(const c_PixelRect& changed, c_ChangeOutcome outcome = c_ChangeOutcome::Unchanged);
+    void Edited(const c_PixelRect& changed, c_ChangeOutcome outcome = c_ChangeOutcome::Unchanged,
+                std::shared_ptr<const c_PixelMask> filled = nullptr);
     // Red, green and blue of the paint colour; black until one is set.
     wxColour GetPaintColour() const;
     const c_BrushTip& GetBrushTip() const { return m_Brush; }

@@ -42,7 +42,7 @@ c_OverviewWindow::c_OverviewWindow(wxWindow* parent, c_Canvas* canvas)
 
 void c_OverviewWindow::OnCanvasEdited(c_MapEditedEvent& event)
 {
-    MapChanged(event.Changed());
+    MapChanged(event.Changed(), event.Filled().get());
     event.Skip();
 }
 
@@ -52,11 +52,12 @@ void c_OverviewWindow::OnCanvasViewMoved(wxCommandEvent& event)
     event.Skip();
 }
 
-void c_OverviewWindow::MapChanged(const c_PixelRect& changed)
+void c_OverviewWindow::MapChanged(const c_PixelRect& changed, const c_PixelMask* filled)
 {
     if (!m_Canvas)
         return;
-    const c_PixelRect blocks = m_Overview.Update(m_Canvas->GetImage(), changed);
+    const c_PixelRect blocks = filled != nullptr ? m_Overview.Update(m_Canvas->GetImage(), *filled)
+                                                 : m_Overview.Update(m_Canvas->GetImage(), changed);
     if (!blocks.IsEmpty())
     {
         const wxRect area(blocks.x, blocks.y, blocks.width, blocks.height);

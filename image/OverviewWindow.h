@@ -27,7 +27,8 @@ public:
     // The overview is current at once; on screen a stroke's changes, which
     // come a few milliseconds apart, show at most every 100 ms, and all at
     // once when the change ends (an empty rectangle).
-    void MapChanged(const c_PixelRect& changed);
+    // filled, when given, holds every pixel that changed.
+    void MapChanged(const c_PixelRect& changed, const c_PixelMask* filled = nullptr);
     void ViewMoved();
 
 private:

@@ -3,7 +3,7 @@
 #include "common/RegularFile.h"
 #include "common/SafeFileWriter.h"
 #include "png/BackgroundPrefault.h"
-#include "raster/BufferPages.h"
+#include "raster/HugePages.h"
 #include "png/DecodeRefusal.h"
 #include "png/PngChunks.h"
 #include "png/PngEncoder.h"
@@ -201,14 +201,13 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const wxSize& expected, con
         return false;
 
     // Not cleared: every byte is about to be decoded into.
-    image.Create(layout.width, layout.height, false);
+    image = CreateLargeImage(static_cast<int>(layout.width), static_cast<int>(layout.height));
     if (!image.IsOk())
     {
         error = OutOfMemoryRefusal(layout.width, layout.height);
         return false;
     }
     const std::size_t rgbBytes = std::size_t(layout.width) * layout.height * 3;
-    AskForHugePages(image.GetData(), rgbBytes);
     c_BackgroundPrefault prefault(image.GetData(), rgbBytes);
     std::vector<unsigned char> rgbaRow;
     c_DecodeTarget target;

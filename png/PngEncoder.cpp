@@ -1,6 +1,7 @@
 #include "png/PngEncoder.h"
 
 #include "raster/HelperThread.h"
+#include "raster/HugePages.h"
 #include "png/PngChunks.h"
 #include "png/RgbaRows.h"
 
@@ -181,6 +182,8 @@ private:
 // Holds the second half's output until the first half is written. It gives
 // up past a limit, so that an image that hardly compresses cannot double the
 // memory a save needs; the first half's deflater then carries on alone.
+// Its room is taken whole, so that it never moves, and only the part
+// written to is ever touched.
 class c_BoundedBuffer : public c_DeflateSink
 {
 public:
@@ -188,17 +191,24 @@ public:
 
     bool Take(const unsigned char* data, std::size_t size) override
     {
-        if (m_Bytes.size() + size > m_Limit)
+        if (m_Size + size > m_Limit)
             return false;
-        m_Bytes.insert(m_Bytes.end(), data, data + size);
+        if (!m_Bytes)
+            m_Bytes.reset(AllocateLargeBuffer(m_Limit));
+        if (!m_Bytes)
+            return false;
+        std::memcpy(m_Bytes.get() + m_Size, data, size);
+        m_Size += size;
         return true;
     }
 
-    const std::vector<unsigned char>& Bytes() const { return m_Bytes; }
+    const unsigned char* Bytes() const { return m_Bytes.get(); }
+    std::size_t Size() const { return m_Size; }
 
 private:
     std::size_t m_Limit;
-    std::vector<unsigned char> m_Bytes;
+    std::size_t m_Size = 0;
+    c_LargeBuffer m_Bytes;
 };
 
 // Deflates rows [first, end) and keeps the Adler-32 of what it took.
@@ -278,7 +288,7 @@ public:
     const c_RowRange& Range() const { return m_Range; }
     std::size_t RowsDone() const { return m_Range.rowsDone.load(std::memory_order_relaxed); }
     std::size_t StreamBytes() const { return (m_Range.end - m_Range.first) * m_Rows.StreamRowBytes(); }
-    const std::vector<unsigned char>& Output() const { return m_Output.Bytes(); }
+    const c_BoundedBuffer& Output() const { return m_Output; }
 
 private:
     const c_StreamRows& m_Rows;
@@ -324,7 +334,7 @@ bool DeflateImageData(const c_StreamRows& rows, c_IdatWriter& chunks, const Prog
     if (parallel && second.Succeeded())
     {
         ok = deflater.Deflate(nullptr, 0, Z_SYNC_FLUSH, chunks)
-            && chunks.Take(second.Output().data(), second.Output().size());
+            && chunks.Take(second.Output().Bytes(), second.Output().Size());
         adler = adler32_combine(adler, second.Range().adler, static_cast<z_off_t>(second.StreamBytes()));
     }
     else

@@ -3,6 +3,7 @@
 #include "common/RegularFile.h"
 #include "png/BackgroundPrefault.h"
 #include "raster/BufferPages.h"
+#include "raster/HugePages.h"
 #include "png/DecodeRefusal.h"
 #include "png/PngChunks.h"
 #include "png/PngRowFilters.h"
@@ -28,19 +29,11 @@ constexpr std::uint64_t kSmallFileBytes = std::uint64_t(8) << 20;
 // An RGBA image gives back the pages it has read in steps of this size.
 constexpr std::size_t kGiveBackStepBytes = std::size_t(4) << 20;
 
-struct c_FreeMemory
-{
-    void operator()(unsigned char* bytes) const { std::free(bytes); }
-};
-// malloc'd, because wxImage frees its buffers with free().
-using c_Buffer = std::unique_ptr<unsigned char, c_FreeMemory>;
+using c_Buffer = c_LargeBuffer;
 
 c_Buffer Allocate(std::size_t bytes)
 {
-    auto* buffer = static_cast<unsigned char*>(std::malloc(bytes));
-    if (buffer != nullptr)
-        AskForHugePages(buffer, bytes);
-    return c_Buffer(buffer);
+    return c_Buffer(AllocateLargeBuffer(bytes));
 }
 
 struct c_FreeDecompressor

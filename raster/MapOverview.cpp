@@ -6,6 +6,7 @@
 #include "raster/TwoHalves.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -50,11 +51,14 @@ class c_BlockRowTally
 public:
     explicit c_BlockRowTally(int blocks) : m_Tallies(blocks), m_Latest(blocks) {}
 
-    void Clear()
+    // Only the first blocks are cleared, those about to be tallied.
+    void Clear(int blocks)
     {
-        for (c_ColourTally& tally : m_Tallies)
-            tally.Clear();
-        std::fill(m_Latest.begin(), m_Latest.end(), c_Latest{});
+        for (int i = 0; i < blocks; ++i)
+        {
+            m_Tallies[i].Clear();
+            m_Latest[i] = c_Latest{};
+        }
     }
 
     void Add(int block, std::uint32_t colour, int pixels)
@@ -98,7 +102,7 @@ void ComputeBlockRow(const wxImage& map, int blockSide, int blockRow, const c_Pi
     const int endColumn = std::min(mapWidth, (blocks.x + blocks.width) * blockSide);
     const int firstRow = blockRow * blockSide;
     const int endRow = std::min(map.GetHeight(), firstRow + blockSide);
-    tallies.Clear();
+    tallies.Clear(blocks.width);
     for (int row = firstRow; row < endRow; ++row)
     {
         const unsigned char* pixels = map.GetData() + (std::size_t(row) * mapWidth + firstColumn) * kRgbChannels;
@@ -151,6 +155,93 @@ c_PixelRect c_MapOverview::Update(const wxImage& map, const c_PixelRect& changed
     const wxImage before = m_Picture.GetSubImage(wxRect(blocks.x, blocks.y, blocks.width, blocks.height));
     ComputeBlocks(map, blocks);
     return ChangedPixels(before, m_Picture, blocks);
+}
+
+// How many changed pixels each block holds, in row order.
+std::vector<std::uint32_t> c_MapOverview::ChangedPixelsPerBlock(const c_PixelMask& changed) const
+{
+    const int across = m_Picture.GetWidth();
+    std::vector<std::uint32_t> counts(std::size_t(across) * m_Picture.GetHeight(), 0);
+    const auto width = std::size_t(m_MapWidth);
+    const auto side = std::size_t(m_BlockSide);
+    const auto countPixels = [&](std::size_t first, std::size_t end) {
+        while (first < end)
+        {
+            const std::size_t rowEnd = std::min(end, (first / width + 1) * width);
+            std::uint32_t* row = counts.data() + (first / width) / side * across;
+            for (std::size_t x = first % width, last = (rowEnd - 1) % width; x <= last;)
+            {
+                const std::size_t blockEnd = std::min(last + 1, (x / side + 1) * side);
+                row[x / side] += static_cast<std::uint32_t>(blockEnd - x);
+                x = blockEnd;
+            }
+            first = rowEnd;
+        }
+    };
+    for (std::size_t page = 0; page < changed.PageCount(); ++page)
+    {
+        const std::size_t start = page * c_PixelMask::kPagePixels;
+        switch (changed.PageState(page))
+        {
+        case c_PixelMask::c_PageState::Clear:
+            break;
+        case c_PixelMask::c_PageState::Full:
+            countPixels(start, start + changed.PagePixels(page));
+            break;
+        case c_PixelMask::c_PageState::Runs:
+            for (const c_PixelMask::c_Run& run : changed.PageRuns(page))
+                countPixels(start + run.first, start + run.first + run.length);
+            break;
+        case c_PixelMask::c_PageState::Bits:
+            for (std::size_t i = 0; i < changed.PagePixels(page); ++i)
+                if ((changed.PageBits(page)[i / c_PixelMask::kWordPixels] >> (i % c_PixelMask::kWordPixels)) & 1u)
+                    countPixels(start + i, start + i + 1);
+            break;
+        }
+    }
+    return counts;
+}
+
+// A block all of whose pixels changed is all one colour now, which needs
+// no tally; only the blocks where some changed are tallied again.
+c_PixelRect c_MapOverview::Update(const wxImage& map, const c_PixelMask& changed)
+{
+    if (!m_Picture.IsOk() || !map.IsOk() || map.GetWidth() != m_MapWidth || map.GetHeight() != m_MapHeight
+        || changed.Pixels() != std::size_t(m_MapWidth) * std::size_t(m_MapHeight))
+        return {};
+    const std::vector<std::uint32_t> counts = ChangedPixelsPerBlock(changed);
+    const int across = m_Picture.GetWidth();
+    const auto blockPixels = [&](int column, int row) {
+        return std::uint32_t(std::min(m_BlockSide, m_MapWidth - column * m_BlockSide))
+            * std::uint32_t(std::min(m_BlockSide, m_MapHeight - row * m_BlockSide));
+    };
+    const wxImage before = m_Picture.Copy();
+    RunInTwoHalves(m_Picture.GetHeight(), true, [&](int, std::size_t begin, std::size_t end) {
+        c_BlockRowTally tallies(across);
+        for (int row = static_cast<int>(begin); row < static_cast<int>(end); ++row)
+        {
+            const std::uint32_t* rowCounts = counts.data() + std::size_t(row) * across;
+            unsigned char* overviewRow = m_Picture.GetData() + std::size_t(row) * across * kRgbChannels;
+            const auto mixed = [&](int column) {
+                return rowCounts[column] != 0 && rowCounts[column] != blockPixels(column, row);
+            };
+            for (int column = 0; column < across;)
+            {
+                int next = column;
+                while (next < across && mixed(next))
+                    ++next;
+                if (next > column)
+                    ComputeBlockRow(map, m_BlockSide, row, {column, row, next - column, 1}, tallies, overviewRow);
+                if (next < across && rowCounts[next] != 0)
+                    std::memcpy(overviewRow + std::size_t(next) * kRgbChannels,
+                                map.GetData() + (std::size_t(row) * m_BlockSide * m_MapWidth + std::size_t(next) * m_BlockSide)
+                                    * kRgbChannels,
+                                kRgbChannels);
+                column = next + 1;
+            }
+        }
+    });
+    return ChangedPixels(before, m_Picture, {0, 0, across, m_Picture.GetHeight()});
 }
 
 void c_MapOverview::ComputeBlocks(const wxImage& map, const c_PixelRect& blocks)

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "raster/PixelMask.h"
 #include "raster/PixelRect.h"
 
 #include <wx/gdicmn.h>
 #include <wx/image.h>
+
+#include <cstdint>
+#include <vector>
 
 // The whole map scaled down to at most 256 x 256 pixels. Each overview pixel
 // stands for a square block of map pixels and has the block's most common
@@ -20,6 +24,10 @@ public:
     // and returns the overview pixels whose colour changed, as the smallest
     // rectangle that holds them (empty when none did).
     c_PixelRect Update(const wxImage& map, const c_PixelRect& changed);
+    // The same after a change of only the mask's pixels, all to one colour
+    // (a fill): only the blocks where some but not all pixels changed are
+    // tallied again, on a map with a few black regions a small part of it.
+    c_PixelRect Update(const wxImage& map, const c_PixelMask& changed);
 
     const wxImage& Picture() const { return m_Picture; }
     // Map pixels along each side of one block.
@@ -32,6 +40,7 @@ public:
 
 private:
     void ComputeBlocks(const wxImage& map, const c_PixelRect& blocks);
+    std::vector<std::uint32_t> ChangedPixelsPerBlock(const c_PixelMask& changed) const;
 
     wxImage m_Picture;
     int m_BlockSide = 1;

@@ -1,4 +1,5 @@
 #include "raster/ColourRuns.h"
+#include "raster/FillBlackPixels.h"
 #include "raster/MapOverview.h"
 #include "ImageTestImages.h"
 
@@ -136,6 +137,50 @@ TEST(MapOverview, UpdateRecomputesTheTouchedBlocksAndNamesTheChangedOnes)
         EXPECT_EQ(changed.IsEmpty(), !c.changes);
     }
     EXPECT_TRUE(overview.Update(MakeRegionImage(100, 100, false), {0, 0, 10, 10}).IsEmpty());
+}
+
+// After a fill, an update from the filled pixels alone leaves the overview
+// as a fresh build would and names the pixels that changed colour, whether
+// the fill's mask holds whole pages, runs or single pixels, on sides where
+// rows end inside a page and blocks cross the map's edge.
+TEST(MapOverview, UpdateFromTheFilledPixelsMatchesAFreshBuild)
+{
+    wxImage speckled = MakeSpeckledImage(1100, 1100, 3);
+    wxImage pages = MakeRegionImage(2048, 2048, false);
+    Paint(pages, {0, 0, 2048, 1024}, 0, 0, 0);
+    wxImage noBlack = MakeRegionImage(900, 700, false);
+    Paint(noBlack, {0, 0, 900, 700}, 9, 9, 9);
+    const struct
+    {
+        const char* name;
+        wxImage map;
+    } cases[] = {
+        {"regions, odd sides", MakeRegionImage(700, 301, false)},
+        {"whole pages black", pages},
+        {"speckled", speckled},
+        {"no black", noBlack},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxImage map = c.map.Copy();
+        c_MapOverview overview;
+        overview.Build(map);
+        const wxImage before = overview.Picture().Copy();
+        c_PixelMask filled;
+        FillBlackPixels(map, 0, 200, 0, {}, &filled);
+        const c_PixelRect changed = overview.Update(map, filled);
+        c_MapOverview fresh;
+        fresh.Build(map);
+        EXPECT_TRUE(SamePixels(overview.Picture(), fresh.Picture()));
+        EXPECT_EQ(changed, ChangedBox(before, fresh.Picture()));
+    }
+    c_PixelMask other;
+    wxImage small = MakeRegionImage(100, 100, false);
+    FillBlackPixels(small, 1, 1, 1, {}, &other);
+    c_MapOverview overview;
+    overview.Build(MakeRegionImage(200, 200, false));
+    EXPECT_TRUE(overview.Update(MakeRegionImage(200, 200, false), other).IsEmpty());
 }
 
 // A strip as wide as a 16K map has its blocks, without its memory.

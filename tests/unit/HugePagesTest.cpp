@@ -1,0 +1,115 @@
+#include "raster/HugePages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+constexpr std::size_t kMiB = std::size_t(1) << 20;
+
+bool OnHugePageBoundary(const void* buffer)
+{
+    return reinterpret_cast<std::uintptr_t>(buffer) % kHugePageBytes == 0;
+}
+
+// Whether this system hands out transparent huge pages to memory that asks.
+bool SystemOffersHugePages()
+{
+    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string line;
+    std::getline(mode, line);
+    return line.find("[always]") != std::string::npos || line.find("[madvise]") != std::string::npos;
+}
+
+// The KiB of huge pages backing the mapping that holds address.
+long HugePageKiBAt(const void* address)
+{
+    std::ifstream maps("/proc/self/smaps");
+    const auto wanted = reinterpret_cast<std::uintptr_t>(address);
+    std::string line;
+    bool inside = false;
+    while (std::getline(maps, line))
+    {
+        std::uintptr_t begin = 0;
+        std::uintptr_t end = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> begin >> dash >> end && dash == '-')
+            inside = begin <= wanted && wanted < end;
+        else if (inside && line.rfind("AnonHugePages:", 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    }
+    return 0;
+}
+}
+
+// Every size, large or small, gives memory that holds what is written to it
+// to its last byte and that std::free takes back.
+TEST(AllocateLargeBuffer, HoldsEveryByteOfEverySize)
+{
+    for (const std::size_t bytes : {std::size_t(0), std::size_t(1), kHugePageBytes - 1, kHugePageBytes,
+                                    kHugePageBytes + 1, 5 * kMiB + 3})
+    {
+        SCOPED_TRACE(bytes);
+        c_LargeBuffer buffer(AllocateLargeBuffer(bytes));
+        ASSERT_NE(buffer, nullptr);
+        for (std::size_t i = 0; i < bytes; ++i)
+            buffer.get()[i] = static_cast<unsigned char>(i * 7 + 1);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < bytes; ++i)
+            wrong += buffer.get()[i] != static_cast<unsigned char>(i * 7 + 1);
+        EXPECT_EQ(wrong, 0u);
+        if (bytes >= kHugePageBytes)
+            EXPECT_TRUE(OnHugePageBoundary(buffer.get()));
+    }
+}
+
+TEST(AllocateLargeBuffer, RefusesWhatNoMemoryHolds)
+{
+    EXPECT_EQ(AllocateLargeBuffer(~std::size_t(0) - kMiB), nullptr);
+}
+
+// Where the system offers huge pages, a buffer written for the first time
+// is backed by them.
+TEST(AllocateLargeBuffer, IsBackedByHugePagesWhereOffered)
+{
+    if (!SystemOffersHugePages())
+        GTEST_SKIP() << "this system offers no transparent huge pages";
+    const std::size_t bytes = 16 * kMiB;
+    c_LargeBuffer buffer(AllocateLargeBuffer(bytes));
+    ASSERT_NE(buffer, nullptr);
+    std::memset(buffer.get(), 1, bytes);
+    EXPECT_GT(HugePageKiBAt(buffer.get()), 0);
+}
+
+// Asking is only advice: over memory already written, from an address on
+// no page boundary, every byte stays as it was.
+TEST(AskForHugePages, ChangesNoByte)
+{
+    const std::size_t bytes = 6 * kMiB + 5;
+    c_LargeBuffer buffer(static_cast<unsigned char*>(std::malloc(bytes)));
+    ASSERT_NE(buffer, nullptr);
+    for (std::size_t i = 0; i < bytes; ++i)
+        buffer.get()[i] = static_cast<unsigned char>(i * 13 + 5);
+    AskForHugePages(buffer.get() + 1, bytes - 1);
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < bytes; ++i)
+        changed += buffer.get()[i] != static_cast<unsigned char>(i * 13 + 5);
+    EXPECT_EQ(changed, 0u);
+}
+
+TEST(CreateLargeImage, IsAnImageOfTheSizeAskedWithoutAlpha)
+{
+    const wxImage image = CreateLargeImage(1500, 700);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetSize(), wxSize(1500, 700));
+    EXPECT_FALSE(image.HasAlpha());
+    EXPECT_TRUE(OnHugePageBoundary(image.GetData()));
+    EXPECT_FALSE(CreateLargeImage(0, 10).IsOk());
+    EXPECT_FALSE(CreateLargeImage(10, -1).IsOk());
+}
