@@ -5,6 +5,7 @@
 #include "brushes/BrushTip.h"
 #include "raster/PixelPoint.h"
 #include "raster/Progress.h"
+#include "raster/Recolouring.h"
 
 #include <wx/image.h>
 
@@ -19,11 +20,20 @@ enum class c_ChangeOutcome
     HistoryCleared
 };
 
+// What a recolouring of the whole map changed.
+struct c_RecolourResult
+{
+    c_ChangeOutcome outcome = c_ChangeOutcome::Unchanged;
+    std::uint64_t pixels = 0;
+    c_PixelRect bounds;
+};
+
 // One open map: its pixels, its undo history and the stroke being painted.
 //
 // Every change of the pixels goes through here, so that it can be undone:
 // strokes through StartStroke / ContinueStroke / StampAlone and EndStroke,
-// Flood Fill through FloodFill. Any other command that changes pixels:
+// Flood Fill through FloodFill, recolourings through Recolour. Any other
+// command that changes pixels:
 //
 //     std::unique_ptr<c_TileRecorder> change = document.StartChange();
 //     change->Touch(document.Image(), area);   // before writing into area,
@@ -57,6 +67,10 @@ public:
 
     // Gives every black pixel the colour. Ends any stroke first.
     c_ChangeOutcome FloodFill(const unsigned char* rgb, const ProgressCallback& progress = {});
+
+    // Gives each pixel the colour the mapping names (see RecolourPixels)
+    // as one step. Ends any stroke first.
+    c_RecolourResult Recolour(const ColourMapping& mapping);
 
     // Ends any stroke first.
     std::unique_ptr<c_TileRecorder> StartChange();

@@ -1,6 +1,5 @@
 #include "image/Canvas.h"
 
-#include "document/RecolourUndoStep.h"
 #include "image/PaintBrushTool.h"
 
 #include "raster/BlackMap.h"
@@ -161,15 +160,12 @@ void c_Canvas::FloodFill(const ProgressCallback& progress)
 std::uint64_t c_Canvas::Recolour(const ColourMapping& mapping)
 {
     EndStroke();
-    c_Recolouring recolouring = RecolourPixels(m_Document.Image(), mapping);
-    const std::uint64_t pixels = recolouring.pixels;
-    const c_PixelRect changed = recolouring.bounds;
-    if (pixels == 0)
+    const c_RecolourResult result = m_Document.Recolour(mapping);
+    if (result.pixels == 0)
         return 0;
-    const c_ChangeOutcome outcome = m_Document.AddStep(std::make_unique<c_RecolourUndoStep>(std::move(recolouring)));
-    RefreshImageRect(changed);
-    Edited(changed, outcome);
-    return pixels;
+    RefreshImageRect(result.bounds);
+    Edited(result.bounds, result.outcome);
+    return result.pixels;
 }
 
 void c_Canvas::MarkSaved()
