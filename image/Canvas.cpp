@@ -99,6 +99,8 @@ void c_Canvas::OnLeftDown(wxMouseEvent& event)
 // is repainted at once.
 void c_Canvas::OnMotion(wxMouseEvent& event)
 {
+    m_PointerPosition = event.GetPosition();
+    m_PointerOnCanvas = true;
     const c_PixelPoint pixel = PixelUnder(event.GetPosition());
     ShowPointer(pixel, true);
     if (!event.Dragging())

@@ -77,6 +77,10 @@ public:
     // Client position to image pixel, by whole zoomed pixels.
     wxPoint ImagePixelAt(const wxPoint& clientPosition) const;
 
+    // Tells the map window where the pointer is and whether it is on the
+    // map, again: what it shows of the pixel there may have changed.
+    void SendPointer();
+
 protected:
     wxCoord OnGetRowHeight(size_t row) const override;
     wxCoord OnGetColumnWidth(size_t column) const override;
@@ -107,8 +111,9 @@ private:
     void OnButtonUp(wxMouseEvent& event);
     void OnLeaveWindow(wxMouseEvent& event);
     void ShowPointer(c_PixelPoint pixel, bool onCanvas);
-    // Tells the map window where the pointer is and whether it is on the map.
-    void SendPointer();
+    // The pointer is where it was on the canvas: the view may have moved
+    // under it.
+    void FollowStillPointer();
     void OnMouseWheel(wxMouseEvent& event);
     c_PixelPoint PixelUnder(const wxPoint& clientPosition) const;
     // Repaints and tells what a tool changed.
@@ -132,6 +137,9 @@ private:
     // What the map window last heard about the pointer.
     c_PixelPoint m_PointerPixel;
     bool m_PointerOnMap = false;
+    // Where the pointer last was on the canvas, while it is.
+    wxPoint m_PointerPosition;
+    bool m_PointerOnCanvas = false;
     // The part of the map in view when the map window last heard of it.
     c_PixelRect m_ViewRect;
     // To be centred again when the view changes size before it is drawn.
