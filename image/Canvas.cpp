@@ -88,8 +88,15 @@ void c_Canvas::EndStroke()
     ShowToolChange(m_Tool->Release());
 }
 
+void c_Canvas::InterruptStroke()
+{
+    EndStroke();
+    m_DragInterrupted = true;
+}
+
 void c_Canvas::OnLeftDown(wxMouseEvent& event)
 {
+    m_DragInterrupted = false;
     m_LeftStroke = true;
     ShowToolChange(m_Tool->Press(PixelUnder(event.GetPosition())));
     event.Skip();
@@ -105,15 +112,19 @@ void c_Canvas::OnMotion(wxMouseEvent& event)
     ShowPointer(pixel, true);
     if (!event.Dragging())
     {
+        m_DragInterrupted = false;
         EndStroke();
         return;
     }
+    if (m_DragInterrupted)
+        return;
     ShowToolChange(m_Tool->Drag(pixel, m_LeftStroke && event.LeftIsDown()));
     event.Skip();
 }
 
 void c_Canvas::OnButtonUp(wxMouseEvent& event)
 {
+    m_DragInterrupted = false;
     EndStroke();
     event.Skip();
 }
@@ -126,24 +137,25 @@ void c_Canvas::OnMouseWheel(wxMouseEvent& event)
 
 void c_Canvas::Undo()
 {
+    InterruptStroke();
     ShowStepTaken(m_Document.Undo());
 }
 
 void c_Canvas::Redo()
 {
+    InterruptStroke();
     ShowStepTaken(m_Document.Redo());
 }
 
 void c_Canvas::ShowStepTaken(const c_PixelRect& changed)
 {
-    m_LeftStroke = false;
     RefreshImageRect(changed);
     Edited(changed);
 }
 
 void c_Canvas::FloodFill(const ProgressCallback& progress)
 {
-    m_LeftStroke = false;
+    InterruptStroke();
     const wxColour colour = GetPaintColour();
     const unsigned char rgb[] = {colour.Red(), colour.Green(), colour.Blue()};
     c_ChangeOutcome outcome = c_ChangeOutcome::Unchanged;
@@ -161,7 +173,7 @@ void c_Canvas::FloodFill(const ProgressCallback& progress)
 
 std::uint64_t c_Canvas::Recolour(const ColourMapping& mapping)
 {
-    EndStroke();
+    InterruptStroke();
     const c_RecolourResult result = m_Document.Recolour(mapping);
     if (result.pixels == 0)
         return 0;

@@ -119,6 +119,9 @@ private:
     // Repaints and tells what a tool changed.
     void ShowToolChange(const c_ToolChange& change);
     void EndStroke();
+    // A command that changes the map while a button is held ends the stroke
+    // there; the rest of that drag paints nothing.
+    void InterruptStroke();
     // After an undo or a redo.
     void ShowStepTaken(const c_PixelRect& changed);
     // Sends EVT_MAP_VIEW_MOVED when the view shows another part of the map.
@@ -134,6 +137,9 @@ private:
     std::unique_ptr<wxCursor> m_Cursor;
     // The left button went down here and is held: motions join stamps.
     bool m_LeftStroke = false;
+    // A command interrupted the drag: motions paint again once no button
+    // is held.
+    bool m_DragInterrupted = false;
     // What the map window last heard about the pointer.
     c_PixelPoint m_PointerPixel;
     bool m_PointerOnMap = false;
