@@ -78,7 +78,8 @@ void CleanUpOne(const wxImage& image, std::uint64_t first, std::vector<c_PixelCh
 }
 }
 
-c_Recolouring CleanUpSpecks(wxImage& image, std::uint64_t smallest, bool ignoreUnpainted, std::uint64_t& specks)
+c_Recolouring CleanUpSpecks(wxImage& image, std::uint64_t smallest, bool ignoreUnpainted, std::uint64_t& specks,
+                            const RecordAllowance& allowance)
 {
     specks = 0;
     if (!image.IsOk() || smallest < 2 || std::uint64_t(image.GetWidth()) * image.GetHeight() > UINT32_MAX)
@@ -90,5 +91,5 @@ c_Recolouring CleanUpSpecks(wxImage& image, std::uint64_t smallest, bool ignoreU
         CleanUpOne(image, first, changes);
         specks += changes.size() > before ? 1 : 0;
     }
-    return RecolourEachPixel(image, std::move(changes));
+    return RecolourEachPixel(image, std::move(changes), allowance);
 }

@@ -11,4 +11,5 @@
 // (the first met of equally common ones), all judged on the map as it was.
 // Black regions are left alone when ignoreUnpainted is set. specks gets how
 // many regions changed. Returns what changed, for undo.
-c_Recolouring CleanUpSpecks(wxImage& image, std::uint64_t smallest, bool ignoreUnpainted, std::uint64_t& specks);
+c_Recolouring CleanUpSpecks(wxImage& image, std::uint64_t smallest, bool ignoreUnpainted, std::uint64_t& specks,
+                            const RecordAllowance& allowance = {});

@@ -1,15 +1,19 @@
 #include "common/RegularFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 bool OpenRegularFile(const std::string& path, std::ifstream& in)
 {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored))
+    const c_FileHandle file = OpenRegularFileForReading(path);
+    if (!file)
         return false;
-    in.open(path, std::ios::binary);
+    // The descriptor's own name opens the very file judged above, whatever
+    // the path names by now.
+    in.open("/proc/self/fd/" + std::to_string(fileno(file.get())), std::ios::binary);
     return in.is_open();
 }
 
@@ -32,6 +36,17 @@ c_FileHandle OpenRegularFileAs(const std::string& path, int flags, const char* m
     if (!file)
         close(descriptor);
     return file;
+}
+
+std::string WhyNotARegularFile(const std::string& path)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::strerror(errno);
+    struct stat info;
+    const bool regular = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+    close(descriptor);
+    return regular ? std::string() : "not a regular file";
 }
 
 std::uint64_t FileBytes(std::FILE* file)

@@ -8,7 +8,8 @@
 #include <string>
 
 // Opens a file for reading only when it is a regular file: a folder would read
-// as empty, and a device or pipe could block or never end.
+// as empty, and a device or pipe could block or never end. Judged on the
+// opened file, as OpenRegularFileAs does.
 bool OpenRegularFile(const std::string& path, std::ifstream& in);
 
 struct c_FileCloser
@@ -30,6 +31,11 @@ inline c_FileHandle OpenRegularFileForReading(const std::string& path)
 
 // The size of an open file; 0 when it is empty or cannot be told.
 std::uint64_t FileBytes(std::FILE* file);
+
+// Why path cannot be read as a regular file ("not a regular file", or the
+// system's reason it cannot be opened); empty when it can. Judged on the
+// opened file, which is then closed again.
+std::string WhyNotARegularFile(const std::string& path);
 
 // True when the path names something that exists but is not a regular file.
 bool IsSpecialFile(const std::string& path);

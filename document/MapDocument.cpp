@@ -2,6 +2,7 @@
 
 #include "document/FillUndoStep.h"
 #include "document/HistoryBudget.h"
+#include "document/RecolourUndoStep.h"
 #include "raster/FillBlackPixels.h"
 
 c_MapDocument::c_MapDocument(wxImage image, std::shared_ptr<c_HistoryBudget> budget)
@@ -77,6 +78,34 @@ c_ChangeOutcome c_MapDocument::AddStep(std::unique_ptr<c_UndoStep> step)
 {
     EndStroke();
     return m_History.Add(std::move(step)) ? c_ChangeOutcome::Recorded : c_ChangeOutcome::HistoryCleared;
+}
+
+c_RecolourResult c_MapDocument::Recolour(const ColourMapping& mapping)
+{
+    return Recolour([&mapping](wxImage& image, const RecordAllowance& allowance) {
+        return RecolourPixels(image, mapping, allowance);
+    });
+}
+
+c_RecolourResult c_MapDocument::Recolour(const RecolourWork& work)
+{
+    EndStroke();
+    // Nothing else runs on this thread while the record grows, so the two
+    // working threads are the budget's only users; they ask it in turn.
+    c_HistoryBudget& budget = m_History.Budget();
+    c_Recolouring recolouring = work(m_Image, [&budget](std::size_t bytes) { return budget.Reserve(bytes); });
+    budget.Release(recolouring.granted);
+    c_RecolourResult result{c_ChangeOutcome::Unchanged, recolouring.pixels, recolouring.bounds};
+    if (result.pixels == 0)
+        return result;
+    if (!recolouring.recorded)
+    {
+        m_History.Forget();
+        result.outcome = c_ChangeOutcome::HistoryCleared;
+        return result;
+    }
+    result.outcome = AddStep(std::make_unique<c_RecolourUndoStep>(std::move(recolouring)));
+    return result;
 }
 
 std::unique_ptr<c_TileRecorder> c_MapDocument::StartChange()

@@ -6,6 +6,7 @@
 #include "raster/PixelMask.h"
 #include "raster/PixelPoint.h"
 #include "raster/Progress.h"
+#include "raster/Recolouring.h"
 
 #include <wx/image.h>
 
@@ -20,11 +21,20 @@ enum class c_ChangeOutcome
     HistoryCleared
 };
 
+// What a recolouring of the whole map changed.
+struct c_RecolourResult
+{
+    c_ChangeOutcome outcome = c_ChangeOutcome::Unchanged;
+    std::uint64_t pixels = 0;
+    c_PixelRect bounds;
+};
+
 // One open map: its pixels, its undo history and the stroke being painted.
 //
 // Every change of the pixels goes through here, so that it can be undone:
 // strokes through StartStroke / ContinueStroke / StampAlone and EndStroke,
-// Flood Fill through FloodFill. Any other command that changes pixels:
+// Flood Fill through FloodFill, recolourings through Recolour. Any other
+// command that changes pixels:
 //
 //     std::unique_ptr<c_TileRecorder> change = document.StartChange();
 //     change->Touch(document.Image(), area);   // before writing into area,
@@ -60,6 +70,12 @@ public:
     // when given, takes the pixels it filled (none when it changed nothing).
     c_ChangeOutcome FloodFill(const unsigned char* rgb, const ProgressCallback& progress = {},
                               std::shared_ptr<const c_PixelMask>* filled = nullptr);
+
+    // Gives each pixel the colour the mapping names (see RecolourPixels)
+    // as one step. Ends any stroke first.
+    c_RecolourResult Recolour(const ColourMapping& mapping);
+    // The same for a recolouring worked out by its own rule.
+    c_RecolourResult Recolour(const RecolourWork& work);
 
     // Ends any stroke first.
     std::unique_ptr<c_TileRecorder> StartChange();

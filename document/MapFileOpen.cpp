@@ -1,11 +1,18 @@
 #include "document/MapFileOpen.h"
 
+#include "common/RegularFile.h"
 #include "document/MapSizes.h"
 #include "png/PngCodec.h"
 
 c_OpenedMap OpenMapFile(const std::string& path, const MapSizeKnown& sizeKnown)
 {
     c_OpenedMap opened;
+    opened.error = WhyNotARegularFile(path);
+    if (!opened.error.empty())
+    {
+        opened.refusal = c_MapRefusal::Unreadable;
+        return opened;
+    }
     ReadPngSize(path, opened.width, opened.height);
     ProgressCallback progress;
     if (sizeKnown)

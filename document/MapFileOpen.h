@@ -12,6 +12,9 @@
 enum class c_MapRefusal
 {
     None,
+    // Missing, unreadable, or not a regular file (a folder, a pipe); the
+    // reason in error.
+    Unreadable,
     // Not square and of a standard side, or not a PNG at all (0 x 0).
     WrongSize,
     // A PNG of the right size that cannot be decoded; the reason in error.
@@ -34,5 +37,6 @@ struct c_OpenedMap
 using MapSizeKnown = std::function<ProgressCallback(std::uint32_t width, std::uint32_t height)>;
 
 // Opens a map file: the size is judged from the PNG head, and an accepted
-// file is decoded once, straight into the map.
+// file is decoded once, straight into the map. A file that cannot be read
+// at all is refused before its size is asked.
 c_OpenedMap OpenMapFile(const std::string& path, const MapSizeKnown& sizeKnown = {});

@@ -1,6 +1,5 @@
 #include "image/Canvas.h"
 
-#include "document/RecolourUndoStep.h"
 #include "image/PaintBrushTool.h"
 
 #include "raster/BlackMap.h"
@@ -90,8 +89,15 @@ void c_Canvas::EndStroke()
     ShowToolChange(m_Tool->Release());
 }
 
+void c_Canvas::InterruptStroke()
+{
+    EndStroke();
+    m_DragInterrupted = true;
+}
+
 void c_Canvas::OnLeftDown(wxMouseEvent& event)
 {
+    m_DragInterrupted = false;
     m_LeftStroke = true;
     ShowToolChange(m_Tool->Press(PixelUnder(event.GetPosition())));
     event.Skip();
@@ -101,19 +107,25 @@ void c_Canvas::OnLeftDown(wxMouseEvent& event)
 // is repainted at once.
 void c_Canvas::OnMotion(wxMouseEvent& event)
 {
+    m_PointerPosition = event.GetPosition();
+    m_PointerOnCanvas = true;
     const c_PixelPoint pixel = PixelUnder(event.GetPosition());
     ShowPointer(pixel, true);
     if (!event.Dragging())
     {
+        m_DragInterrupted = false;
         EndStroke();
         return;
     }
+    if (m_DragInterrupted)
+        return;
     ShowToolChange(m_Tool->Drag(pixel, m_LeftStroke && event.LeftIsDown()));
     event.Skip();
 }
 
 void c_Canvas::OnButtonUp(wxMouseEvent& event)
 {
+    m_DragInterrupted = false;
     EndStroke();
     event.Skip();
 }
@@ -126,24 +138,25 @@ void c_Canvas::OnMouseWheel(wxMouseEvent& event)
 
 void c_Canvas::Undo()
 {
+    InterruptStroke();
     ShowStepTaken(m_Document.Undo());
 }
 
 void c_Canvas::Redo()
 {
+    InterruptStroke();
     ShowStepTaken(m_Document.Redo());
 }
 
 void c_Canvas::ShowStepTaken(const c_PixelRect& changed)
 {
-    m_LeftStroke = false;
     RefreshImageRect(changed);
     Edited(changed);
 }
 
 void c_Canvas::FloodFill(const ProgressCallback& progress)
 {
-    m_LeftStroke = false;
+    InterruptStroke();
     const wxColour colour = GetPaintColour();
     const unsigned char rgb[] = {colour.Red(), colour.Green(), colour.Blue()};
     c_ChangeOutcome outcome = c_ChangeOutcome::Unchanged;
@@ -165,21 +178,20 @@ void c_Canvas::FloodFill(const ProgressCallback& progress)
 
 std::uint64_t c_Canvas::Recolour(const ColourMapping& mapping)
 {
-    return Recolour([&mapping](wxImage& image) { return RecolourPixels(image, mapping); });
+    return Recolour([&mapping](wxImage& image, const RecordAllowance& allowance) {
+        return RecolourPixels(image, mapping, allowance);
+    });
 }
 
-std::uint64_t c_Canvas::Recolour(const std::function<c_Recolouring(wxImage&)>& recolour)
+std::uint64_t c_Canvas::Recolour(const RecolourWork& work)
 {
-    EndStroke();
-    c_Recolouring recolouring = recolour(m_Document.Image());
-    const std::uint64_t pixels = recolouring.pixels;
-    const c_PixelRect changed = recolouring.bounds;
-    if (pixels == 0)
+    InterruptStroke();
+    const c_RecolourResult result = m_Document.Recolour(work);
+    if (result.pixels == 0)
         return 0;
-    const c_ChangeOutcome outcome = m_Document.AddStep(std::make_unique<c_RecolourUndoStep>(std::move(recolouring)));
-    RefreshImageRect(changed);
-    Edited(changed, outcome);
-    return pixels;
+    RefreshImageRect(result.bounds);
+    Edited(result.bounds, result.outcome);
+    return result.pixels;
 }
 
 void c_Canvas::MarkSaved()

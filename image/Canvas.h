@@ -53,7 +53,7 @@ public:
     // how many pixels changed.
     std::uint64_t Recolour(const ColourMapping& mapping);
     // The same for a recolouring worked out by other means.
-    std::uint64_t Recolour(const std::function<c_Recolouring(wxImage&)>& recolour);
+    std::uint64_t Recolour(const RecolourWork& work);
     void MarkSaved();
     // For other commands that change the map through GetDocument(): sends
     // EVT_MAP_EDITED for the change (repainting is theirs to ask).
@@ -79,6 +79,10 @@ public:
 
     // Client position to image pixel, by whole zoomed pixels.
     wxPoint ImagePixelAt(const wxPoint& clientPosition) const;
+
+    // Tells the map window where the pointer is and whether it is on the
+    // map, again: what it shows of the pixel there may have changed.
+    void SendPointer();
 
 protected:
     wxCoord OnGetRowHeight(size_t row) const override;
@@ -110,13 +114,17 @@ private:
     void OnButtonUp(wxMouseEvent& event);
     void OnLeaveWindow(wxMouseEvent& event);
     void ShowPointer(c_PixelPoint pixel, bool onCanvas);
-    // Tells the map window where the pointer is and whether it is on the map.
-    void SendPointer();
+    // The pointer is where it was on the canvas: the view may have moved
+    // under it.
+    void FollowStillPointer();
     void OnMouseWheel(wxMouseEvent& event);
     c_PixelPoint PixelUnder(const wxPoint& clientPosition) const;
     // Repaints and tells what a tool changed.
     void ShowToolChange(const c_ToolChange& change);
     void EndStroke();
+    // A command that changes the map while a button is held ends the stroke
+    // there; the rest of that drag paints nothing.
+    void InterruptStroke();
     // After an undo or a redo.
     void ShowStepTaken(const c_PixelRect& changed);
     // Sends EVT_MAP_VIEW_MOVED when the view shows another part of the map.
@@ -132,9 +140,15 @@ private:
     std::unique_ptr<wxCursor> m_Cursor;
     // The left button went down here and is held: motions join stamps.
     bool m_LeftStroke = false;
+    // A command interrupted the drag: motions paint again once no button
+    // is held.
+    bool m_DragInterrupted = false;
     // What the map window last heard about the pointer.
     c_PixelPoint m_PointerPixel;
     bool m_PointerOnMap = false;
+    // Where the pointer last was on the canvas, while it is.
+    wxPoint m_PointerPosition;
+    bool m_PointerOnCanvas = false;
     // The part of the map in view when the map window last heard of it.
     c_PixelRect m_ViewRect;
     // To be centred again when the view changes size before it is drawn.

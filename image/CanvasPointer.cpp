@@ -27,6 +27,7 @@ void c_Canvas::OnEnterWindow(wxMouseEvent&)
 
 void c_Canvas::OnLeaveWindow(wxMouseEvent& event)
 {
+    m_PointerOnCanvas = false;
     ShowPointer({}, false);
     event.Skip();
 }
@@ -48,4 +49,10 @@ void c_Canvas::SendPointer()
     c_PointerEvent event(EVT_MAP_POINTER, GetId(), m_PointerPixel, m_PointerOnMap);
     event.SetEventObject(this);
     ProcessWindowEvent(event);
+}
+
+void c_Canvas::FollowStillPointer()
+{
+    if (m_PointerOnCanvas)
+        ShowPointer(PixelUnder(m_PointerPosition), true);
 }

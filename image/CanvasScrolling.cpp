@@ -93,6 +93,7 @@ void c_Canvas::OnSize(wxSizeEvent& event)
 
 void c_Canvas::NoteViewMoves()
 {
+    FollowStillPointer();
     const c_PixelRect view = VisibleImageRect();
     if (view == m_ViewRect)
         return;

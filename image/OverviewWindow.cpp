@@ -40,6 +40,12 @@ c_OverviewWindow::c_OverviewWindow(wxWindow* parent, c_Canvas* canvas)
     canvas->Bind(EVT_MAP_VIEW_MOVED, &c_OverviewWindow::OnCanvasViewMoved, this);
 }
 
+c_OverviewWindow::~c_OverviewWindow()
+{
+    if (HasCapture())
+        ReleaseMouse();
+}
+
 void c_OverviewWindow::OnCanvasEdited(c_MapEditedEvent& event)
 {
     MapChanged(event.Changed(), event.Filled().get());

@@ -19,6 +19,9 @@ class c_OverviewWindow : public wxWindow
 {
 public:
     c_OverviewWindow(wxWindow* parent, c_Canvas* canvas);
+    // A map window closed mid-drag destroys the overview while it holds the
+    // mouse; the next modal dialog would grab through the freed window.
+    ~c_OverviewWindow() override;
 
     const c_MapOverview& GetOverview() const { return m_Overview; }
     // The overview pixels outlined as the part of the map in view.

@@ -153,7 +153,7 @@ std::vector<c_Pending> FindOffPalettePixels(const wxImage& image, const c_Target
 }
 }
 
-c_Recolouring SnapOffPalettePixels(wxImage& image, const c_Palette& palette)
+c_Recolouring SnapOffPalettePixels(wxImage& image, const c_Palette& palette, const RecordAllowance& allowance)
 {
     if (!image.IsOk() || std::uint64_t(image.GetWidth()) * image.GetHeight() > UINT32_MAX)
         return {};
@@ -203,5 +203,5 @@ c_Recolouring SnapOffPalettePixels(wxImage& image, const c_Palette& palette)
     }
     for (const c_Pending& pixel : unsettled)
         changes.push_back({pixel.pixel, pixel.colour, targets.Nearest(pixel.colour)});
-    return RecolourEachPixel(image, std::move(changes));
+    return RecolourEachPixel(image, std::move(changes), allowance);
 }

@@ -17,4 +17,5 @@
 //    wide anti-aliased band fills in from its edges; one that never gets
 //    one takes the nearest of the palette colours and black.
 // Returns what changed, for undo.
-c_Recolouring SnapOffPalettePixels(wxImage& image, const c_Palette& palette);
+// The record grows only as far as the allowance lets it.
+c_Recolouring SnapOffPalettePixels(wxImage& image, const c_Palette& palette, const RecordAllowance& allowance = {});

@@ -6,11 +6,14 @@
 #include "raster/TwoHalves.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 namespace
 {
-// One piece of the record: 1 MiB.
+// One piece of the record: 1 MiB, and its share of the list of pieces.
 constexpr std::size_t kRunsPerPiece = 65536;
+constexpr std::size_t kPieceBytes = kRunsPerPiece * sizeof(c_RecolouredRun) + 2 * sizeof(std::vector<c_RecolouredRun>);
 
 void PaintRun(unsigned char* pixels, const c_RecolouredRun& run, std::uint32_t colour)
 {
@@ -24,19 +27,83 @@ void PaintRun(unsigned char* pixels, const c_RecolouredRun& run, std::uint32_t c
     }
 }
 
-void Append(std::vector<std::vector<c_RecolouredRun>>& pieces, const c_RecolouredRun& run)
+// Asks the allowance for the working threads one at a time; once it has
+// refused, neither thread records any more.
+class c_SharedAllowance
 {
-    if (pieces.empty() || pieces.back().size() == kRunsPerPiece)
+public:
+    explicit c_SharedAllowance(const RecordAllowance& allowance) : m_Allowance(allowance) {}
+
+    bool Take(std::size_t bytes)
     {
-        pieces.emplace_back();
-        pieces.back().reserve(kRunsPerPiece);
+        if (m_Refused.load(std::memory_order_relaxed))
+            return false;
+        const std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Refused.load(std::memory_order_relaxed))
+            return false;
+        if (m_Allowance && !m_Allowance(bytes))
+        {
+            m_Refused = true;
+            return false;
+        }
+        m_Granted += bytes;
+        return true;
     }
-    pieces.back().push_back(run);
+    bool Refused() const { return m_Refused.load(); }
+    std::size_t Granted() const { return m_Granted; }
+
+private:
+    const RecordAllowance& m_Allowance;
+    std::mutex m_Mutex;
+    std::atomic<bool> m_Refused{false};
+    std::size_t m_Granted = 0;
+};
+
+// One thread's share: its runs while they are recorded, and what it changed,
+// counted even when the record is dropped.
+struct c_PartRecord
+{
+    std::vector<std::vector<c_RecolouredRun>> pieces;
+    bool recording = true;
+    std::uint64_t pixels = 0;
+    std::uint64_t left = UINT64_MAX, right = 0, top = UINT64_MAX, bottom = 0;
+};
+
+void Count(c_PartRecord& part, const c_RecolouredRun& run, std::uint64_t width)
+{
+    const std::uint64_t last = std::uint64_t(run.firstPixel) + run.length - 1;
+    const std::uint64_t firstRow = run.firstPixel / width;
+    const std::uint64_t lastRow = last / width;
+    part.left = std::min(part.left, firstRow == lastRow ? run.firstPixel % width : 0);
+    part.right = std::max(part.right, firstRow == lastRow ? last % width : width - 1);
+    part.top = std::min(part.top, firstRow);
+    part.bottom = std::max(part.bottom, lastRow);
+    part.pixels += run.length;
 }
 
-// Recolours [begin, end) of the pixels and appends the runs it changed.
-void RecolourRange(unsigned char* pixels, std::size_t begin, std::size_t end, const ColourMapping& mapping,
-                   std::vector<std::vector<c_RecolouredRun>>& pieces)
+// A piece is granted before it is allocated, so a refused record never
+// allocated more than it was given.
+void Append(c_PartRecord& part, const c_RecolouredRun& run, c_SharedAllowance& allowance)
+{
+    if (!part.recording)
+        return;
+    if (part.pieces.empty() || part.pieces.back().size() == kRunsPerPiece)
+    {
+        if (!allowance.Take(kPieceBytes))
+        {
+            part.recording = false;
+            std::vector<std::vector<c_RecolouredRun>>().swap(part.pieces);
+            return;
+        }
+        part.pieces.emplace_back();
+        part.pieces.back().reserve(kRunsPerPiece);
+    }
+    part.pieces.back().push_back(run);
+}
+
+// Recolours [begin, end) of the pixels and records the runs it changed.
+void RecolourRange(unsigned char* pixels, std::size_t begin, std::size_t end, std::uint64_t width,
+                   const ColourMapping& mapping, c_SharedAllowance& allowance, c_PartRecord& part)
 {
     c_ColourIndex seen;
     std::vector<std::uint32_t> targets;
@@ -50,26 +117,24 @@ void RecolourRange(unsigned char* pixels, std::size_t begin, std::size_t end, co
         const c_RecolouredRun run{static_cast<std::uint32_t>(begin + first), static_cast<std::uint32_t>(length),
                                   colour, targets[number]};
         PaintRun(pixels, run, run.after);
-        Append(pieces, run);
+        Count(part, run, width);
+        Append(part, run, allowance);
     });
 }
 
-void Summarise(c_Recolouring& recolouring, int width)
+void Summarise(c_Recolouring& recolouring, const c_PartRecord (&parts)[2])
 {
-    const std::uint64_t w = std::uint64_t(width);
-    std::uint64_t left = w, right = 0, top = UINT64_MAX, bottom = 0;
-    for (const auto& piece : recolouring.pieces)
-        for (const c_RecolouredRun& run : piece)
-        {
-            const std::uint64_t last = std::uint64_t(run.firstPixel) + run.length - 1;
-            const std::uint64_t firstRow = run.firstPixel / w;
-            const std::uint64_t lastRow = last / w;
-            left = std::min(left, firstRow == lastRow ? run.firstPixel % w : 0);
-            right = std::max(right, firstRow == lastRow ? last % w : w - 1);
-            top = std::min(top, firstRow);
-            bottom = std::max(bottom, lastRow);
-            recolouring.pixels += run.length;
-        }
+    std::uint64_t left = UINT64_MAX, right = 0, top = UINT64_MAX, bottom = 0;
+    for (const c_PartRecord& part : parts)
+    {
+        if (part.pixels == 0)
+            continue;
+        left = std::min(left, part.left);
+        right = std::max(right, part.right);
+        top = std::min(top, part.top);
+        bottom = std::max(bottom, part.bottom);
+        recolouring.pixels += part.pixels;
+    }
     if (recolouring.pixels != 0)
         recolouring.bounds = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
                               static_cast<int>(bottom - top + 1)};
@@ -84,7 +149,7 @@ std::size_t c_Recolouring::Bytes() const
     return bytes;
 }
 
-c_Recolouring RecolourPixels(wxImage& image, const ColourMapping& mapping)
+c_Recolouring RecolourPixels(wxImage& image, const ColourMapping& mapping, const RecordAllowance& allowance)
 {
     c_Recolouring result;
     if (!image.IsOk())
@@ -93,24 +158,32 @@ c_Recolouring RecolourPixels(wxImage& image, const ColourMapping& mapping)
     if (count > UINT32_MAX)
         return result;
     unsigned char* pixels = image.GetData();
-    std::vector<std::vector<c_RecolouredRun>> halves[2];
+    c_SharedAllowance shared(allowance);
+    c_PartRecord parts[2];
     RunInTwoHalves(count, count >= kSplitThresholdPixels, [&](int part, std::size_t begin, std::size_t end) {
-        RecolourRange(pixels, begin, end, mapping, halves[part]);
+        RecolourRange(pixels, begin, end, std::uint64_t(image.GetWidth()), mapping, shared, parts[part]);
     });
-    result.pieces = std::move(halves[0]);
-    for (auto& piece : halves[1])
+    Summarise(result, parts);
+    result.granted = shared.Granted();
+    result.recorded = !shared.Refused();
+    if (!result.recorded)
+        return result;
+    result.pieces = std::move(parts[0].pieces);
+    for (auto& piece : parts[1].pieces)
         result.pieces.push_back(std::move(piece));
-    Summarise(result, image.GetWidth());
     return result;
 }
 
-c_Recolouring RecolourEachPixel(wxImage& image, std::vector<c_PixelChange> changes)
+c_Recolouring RecolourEachPixel(wxImage& image, std::vector<c_PixelChange> changes, const RecordAllowance& allowance)
 {
     c_Recolouring result;
     if (!image.IsOk())
         return result;
     std::sort(changes.begin(), changes.end(),
               [](const c_PixelChange& a, const c_PixelChange& b) { return a.pixel < b.pixel; });
+    c_SharedAllowance shared(allowance);
+    c_PartRecord parts[2];
+    const std::uint64_t width = std::uint64_t(image.GetWidth());
     for (std::size_t i = 0; i < changes.size();)
     {
         c_RecolouredRun run{changes[i].pixel, 1, changes[i].before, changes[i].after};
@@ -119,9 +192,14 @@ c_Recolouring RecolourEachPixel(wxImage& image, std::vector<c_PixelChange> chang
              ++i)
             ++run.length;
         PaintRun(image.GetData(), run, run.after);
-        Append(result.pieces, run);
+        Count(parts[0], run, width);
+        Append(parts[0], run, shared);
     }
-    Summarise(result, image.GetWidth());
+    Summarise(result, parts);
+    result.granted = shared.Granted();
+    result.recorded = !shared.Refused();
+    if (result.recorded)
+        result.pieces = std::move(parts[0].pieces);
     return result;
 }
 

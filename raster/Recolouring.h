@@ -26,9 +26,18 @@ struct c_Recolouring
     std::uint64_t pixels = 0;
     // The smallest rectangle that holds every changed pixel.
     c_PixelRect bounds;
+    // False when the allowance refused memory: the pieces are gone, the
+    // pixels were recoloured all the same.
+    bool recorded = true;
+    // What the allowance granted, for the caller to give back.
+    std::size_t granted = 0;
 
     std::size_t Bytes() const;
 };
+
+// Asked for bytes before the record takes them; false drops the record. It
+// is called by the working threads one at a time.
+using RecordAllowance = std::function<bool(std::size_t bytes)>;
 
 // Maps a packed colour to the colour its pixels are to take (the same colour
 // to leave them). Called once per distinct colour and thread, from two
@@ -37,8 +46,9 @@ using ColourMapping = std::function<std::uint32_t(std::uint32_t colour)>;
 
 // Gives every pixel the colour that the mapping names for its red, green and
 // blue; alpha is left alone. Images of 2^32 pixels or more, which no map
-// reaches, are left as they are.
-c_Recolouring RecolourPixels(wxImage& image, const ColourMapping& mapping);
+// reaches, are left as they are. Without an allowance the record may take
+// all it needs.
+c_Recolouring RecolourPixels(wxImage& image, const ColourMapping& mapping, const RecordAllowance& allowance = {});
 
 // One pixel's change, for recolourings worked out pixel by pixel.
 struct c_PixelChange
@@ -48,8 +58,13 @@ struct c_PixelChange
     std::uint32_t after = 0;
 };
 
-// Paints the changes (in any order, each pixel once) and records them.
-c_Recolouring RecolourEachPixel(wxImage& image, std::vector<c_PixelChange> changes);
+// Paints the changes (in any order, each pixel once) and records them, as
+// far as the allowance lets the record grow.
+c_Recolouring RecolourEachPixel(wxImage& image, std::vector<c_PixelChange> changes,
+                                const RecordAllowance& allowance = {});
+
+// A recolouring worked out by its own rule, recorded within an allowance.
+using RecolourWork = std::function<c_Recolouring(wxImage& image, const RecordAllowance& allowance)>;
 
 // Gives each changed run its colours from before the recolouring (undo) or
 // after it (redo).

@@ -3,8 +3,9 @@
 # the unit and GUI suites headless under a virtual X server: a few minutes.
 #
 # With --full it then also runs the suite again built with AddressSanitizer
-# and UndefinedBehaviorSanitizer (into build-asan/), and each fuzz target for
-# a short while on its seed corpus (scripts/fuzz.sh, $ZP_FUZZ_SECONDS each,
+# and UndefinedBehaviorSanitizer (into build-asan/), the unit and GUI suites
+# built with ThreadSanitizer (into build-tsan/), and each fuzz target for a
+# short while on its seed corpus (scripts/fuzz.sh, $ZP_FUZZ_SECONDS each,
 # 30 by default). CI runs the full one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,11 +43,12 @@ stop_displays() {
 trap stop_displays EXIT
 
 run_suite() {
-  local spec="$1/displays.json" entries="" id
+  local dir=$1 spec="$1/displays.json" entries="" id
+  shift
   for id in "${displays[@]}"; do entries+="${entries:+,}{\"id\":\"$id\",\"slots\":1}"; done
   printf '{"version":{"major":1,"minor":0},"local":[{"display":[%s]}]}\n' "$entries" >"$spec"
-  (cd "$1" && DISPLAY=":${displays[0]}" ctest --output-on-failure --timeout 900 -j"$(( $(nproc) + 1 ))" \
-     --resource-spec-file "$spec" </dev/null)
+  (cd "$dir" && DISPLAY=":${displays[0]}" ctest --output-on-failure --timeout 900 -j"$(( $(nproc) + 1 ))" \
+     --resource-spec-file "$spec" "$@" </dev/null)
 }
 
 "$root/scripts/build.sh" -DZP_BUILD_BENCH=OFF
@@ -64,6 +66,19 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0
 export LSAN_OPTIONS=suppressions=$root/tests/lsan-system-libraries.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 run_suite "$root/build-asan"
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
+echo "== The unit and GUI suites under ThreadSanitizer"
+# Only the two suites: the rest gains nothing from it and takes long to build.
+tsan=$root/build-tsan
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" -DZP_TSAN=ON -DZP_BUILD_BENCH=OFF >/dev/null
+cmake --build "$tsan" -j"$(nproc)" --target unit_tests gui_tests
+# Any report in the program's own code ends its test with a failure.
+export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$root/tests/tsan-system-libraries.supp"
+run_suite "$tsan" -L "unit|gui"
+unset TSAN_OPTIONS
 
 echo "== Fuzz targets on their seed corpora"
 "$root/scripts/fuzz.sh" "${ZP_FUZZ_SECONDS:-30}"

@@ -86,6 +86,11 @@ void cZonePainterFrame::OpenMapFile(const wxString& path)
     work.reset();
     switch (opened.refusal)
     {
+    case c_MapRefusal::Unreadable:
+        wxMessageBox("The file " + path + " cannot be opened:\n" + wxString(opened.error) + ".", "ERROR MESSAGE",
+                     wxOK | wxICON_ERROR, this, 60, 60);
+        Log("Error loading PNG file : " + path + " : " + wxString(opened.error) + "\n");
+        return;
     case c_MapRefusal::WrongSize:
         wxMessageBox("Image size is does not match standard map sizes of 4K, 6K, 8K, 10K, 12K, 14K or 16K!!!\n"
                      " Image size is X : " + Decimal(opened.width) + "   Y : " + Decimal(opened.height) + "\n",

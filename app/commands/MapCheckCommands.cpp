@@ -68,7 +68,9 @@ void cZonePainterFrame::OnSnapOffPalette(wxCommandEvent&)
     {
         wxBusyCursor busy;
         snapped = imageFrame->GetCanvas()->Recolour(
-            [this](wxImage& image) { return SnapOffPalettePixels(image, m_Palette); });
+            [this](wxImage& image, const RecordAllowance& allowance) {
+                return SnapOffPalettePixels(image, m_Palette, allowance);
+            });
     }
     if (snapped == 0)
         Log("Snap Off-Palette Pixels : no off-palette pixels to snap\n");

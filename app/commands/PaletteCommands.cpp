@@ -18,6 +18,10 @@ void cZonePainterFrame::OnLoadPalette(wxCommandEvent&)
     m_Palette.Load(path);
     m_PaintColour = m_Palette.GetColour(0);
     RecreateToolBar();
+    // The biome under a still pointer may have another name now.
+    for (wxWindow* child : GetClientWindow()->GetChildren())
+        if (auto* mapFrame = dynamic_cast<cBiomeImageFrame*>(child))
+            mapFrame->GetCanvas()->SendPointer();
     if (cBiomeImageFrame* imageFrame = GetActiveImageFrame())
     {
         imageFrame->GetCanvas()->SetPaintColour(m_PaintColour);

@@ -100,9 +100,9 @@ void cZonePainterFrame::OnCleanUpSpecks(wxCommandEvent&)
     std::uint64_t specks = 0;
     {
         wxBusyCursor busy;
-        imageFrame->GetCanvas()->Recolour([this, &specks](wxImage& image) {
+        imageFrame->GetCanvas()->Recolour([this, &specks](wxImage& image, const RecordAllowance& allowance) {
             return CleanUpSpecks(image, m_CheckRules.smallestRegion, m_CheckRules.smallestRegionIgnoresUnpainted,
-                                 specks);
+                                 specks, allowance);
         });
     }
     Log("Cleaned up " + Decimal(specks) + " specks\n");

@@ -230,6 +230,25 @@ TEST_F(MapChecksTest, OverviewCentresTheViewWhereClickedOrDraggedAndOutlinesIt)
     EXPECT_EQ(overview->GetOutline().GetPosition(), wxPoint(0, 0));
 }
 
+// Closing a map while its overview holds the mouse must leave no window
+// holding it: the next modal dialog would grab through the freed window.
+TEST_F(MapChecksTest, ClosingAMapWhileItsOverviewHoldsTheMouseLeavesDialogsWorking)
+{
+    StartFrame();
+    c_OverviewWindow* overview = OverviewOf(NewMap(4));
+    ASSERT_NE(overview, nullptr);
+    SendMouse(overview, wxEVT_LEFT_DOWN, 100, 100, true);
+    ASSERT_EQ(wxWindow::GetCapture(), overview);
+
+    ChooseMenu(m_Frame, "Biome", "Close Map");
+    Pump();
+    EXPECT_EQ(m_Frame->GetActiveImageFrame(), nullptr);
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    cBiomeImageFrame* next = NewMap(4);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetCanvas()->GetImage().GetWidth(), kSide);
+}
+
 // Each overview pixel shows the most common colour of a 16 x 16 block; the
 // stroke's 40 x 40 squares cover whole blocks.
 TEST_F(MapChecksTest, OverviewFollowsAStrokeAFillAndTheirUndoAtOnce)

@@ -261,6 +261,50 @@ TEST_F(FrameTest, RowNamesTheNewBiomeWhenThePixelUnderAStillPointerChanges)
     EXPECT_EQ(frame->GetPointerText(), "X : 10  Y : 10");
 }
 
+// The pointer stays put while the view moves or the palette changes under
+// it: the row names the pixel that is now under it.
+TEST_F(FrameTest, RowFollowsTheViewAndThePaletteUnderAStillPointer)
+{
+    StartFrame();
+    cBiomeImageFrame* frame = NewMap(4);
+    c_Canvas* canvas = frame->GetCanvas();
+    const wxPoint pointer(50, 50);
+    SendMouse(canvas, wxEVT_MOTION, pointer.x, pointer.y, false);
+    wxPoint under = canvas->ImagePixelAt(pointer);
+    const auto expectRowFollows = [&](const char* change) {
+        const wxPoint now = canvas->ImagePixelAt(pointer);
+        EXPECT_NE(now, under) << change;
+        under = now;
+        EXPECT_EQ(frame->GetPointerText().ToStdString(), wxString::Format("X : %d  Y : %d", now.x, now.y).ToStdString())
+            << change;
+    };
+
+    canvas->ScrollToRowColumn(100, 200);
+    ShownPixels(canvas, wxSize(1, 1));
+    expectRowFollows("scroll bars");
+    const wxPosition before = canvas->GetVisibleBegin();
+    EXPECT_TRUE(TurnWheel(canvas, pointer, -1));
+    EXPECT_TRUE(WaitUntil([&] { return canvas->GetVisibleBegin() != before; }));
+    Pump();
+    expectRowFollows("wheel");
+    MoveZoomSlider(frame, 2);
+    expectRowFollows("zoom");
+    canvas->GetImage().SetRGB(3000, 3000, 1, 2, 3);
+    SendMenu(m_Frame, ID_FIND_OFF_PALETTE);
+    Pump(30);
+    expectRowFollows("Find Off-Palette Pixels");
+
+    canvas->GetImage().SetRGB(under.x, under.y, 10, 20, 30);
+    SendMouse(canvas, wxEVT_MOTION, pointer.x + 10, pointer.y, false);
+    SendMouse(canvas, wxEVT_MOTION, pointer.x, pointer.y, false);
+    EXPECT_EQ(frame->GetBiomeText(), "Off palette");
+    const std::string path = File("swamp.pal");
+    WriteWholeFile(path, "Swamp\n10\n20\n30\n");
+    wxTEST_DIALOG(SendMenu(m_Frame, ID_LOAD_PALETTE), ExpectFileDialog(path));
+    Pump();
+    EXPECT_EQ(frame->GetBiomeText(), "Swamp");
+}
+
 TEST_F(FrameTest, ZoomSliderSetsZoomAndKeepsTheFirstVisiblePixel)
 {
     StartFrame();

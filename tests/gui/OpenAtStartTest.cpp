@@ -82,21 +82,28 @@ TEST_F(FrameTest, FilesNamedAtStartOpenAsLoadExistingPngFileOpensThem)
 }
 
 // Each file is opened in turn; one that is refused does not stop the next.
+// A missing file and a folder say why they cannot be opened.
 TEST_F(FrameTest, EveryFileNamedAtStartIsOpenedInTurn)
 {
     ASSERT_TRUE(MarkedMap().SaveFile(File("first.png"), wxBITMAP_TYPE_PNG));
     ASSERT_TRUE(wxImage(4096, 4096, true).SaveFile(File("second.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(wxMkdir(File("folder.png")));
     StartFrame();
     wxArrayString paths;
     paths.Add(File("first.png"));
     paths.Add("missing.png");
+    paths.Add("folder.png");
     paths.Add("second.png");
-    c_ShownMessageBox shown;
-    wxTEST_DIALOG(m_Frame->OpenMapFiles(paths), ExpectMessageBox(&shown));
+    c_ShownMessageBox missing, folder;
+    wxTEST_DIALOG(m_Frame->OpenMapFiles(paths), ExpectMessageBox(&missing), ExpectMessageBox(&folder));
     Pump(20);
     EXPECT_EQ(LogText(), "Logging Data\n" + File("first.png") + "\nX Size : 4096 \t Y Size : 4096\n" + File("missing.png")
-                             + "\nX Size : 0 \t Y Size : 0\nWrong Image Size : WILL NOT LOAD\n" + File("second.png")
-                             + "\nX Size : 4096 \t Y Size : 4096\n");
+                             + "\nError loading PNG file : " + File("missing.png") + " : No such file or directory\n"
+                             + File("folder.png") + "\nError loading PNG file : " + File("folder.png")
+                             + " : not a regular file\n" + File("second.png") + "\nX Size : 4096 \t Y Size : 4096\n");
+    EXPECT_EQ(missing.message, "The file " + File("missing.png") + " cannot be opened:\nNo such file or directory.");
+    EXPECT_EQ(folder.message, "The file " + File("folder.png") + " cannot be opened:\nnot a regular file.");
+    EXPECT_EQ(folder.caption, "ERROR MESSAGE");
     EXPECT_EQ(m_Frame->GetClientWindow()->GetChildren().size(), 2u);
     ASSERT_NE(m_Frame->GetActiveImageFrame(), nullptr);
     EXPECT_EQ(m_Frame->GetActiveImageFrame()->GetTitle(), File("second.png"));

@@ -130,21 +130,32 @@ TEST_F(FrameTest, LongMapCommandsShowTheirProgressFrom8K)
         const Step steps[] = {
             {"fill", "Flood Fill", [&] { SendMenu(m_Frame, ID_FLOOD_FILL); }},
             {"save", "Saving " + path, [&] { wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(path)); }},
-            {"open", "Opening " + path, [&] { wxTEST_DIALOG(SendMenu(m_Frame, ID_LOAD_PNG), ExpectFileDialog(path)); }},
+            // Opened as a file named at start is, so that the time taken is
+            // the opening's own, without the file dialog's.
+            {"open", "Opening " + path, [&] { m_Frame->OpenMapFiles(wxArrayString(1, wxString(path))); }},
         };
         for (const Step& step : steps)
         {
             SCOPED_TRACE(step.name);
             c_ProgressWatch watch(m_Frame);
+            const Clock::time_point start = Clock::now();
             step.run();
+            const Clock::duration lasted = Clock::now() - start;
             const bool shown = !watch.values.empty();
             if (units >= 8 && step.name == std::string("save"))
             {
                 EXPECT_TRUE(shown) << "deflating 8K at level 9 takes seconds";
             }
-            if (units < 8)
+            if (units < 8 || lasted < 300ms)
             {
                 EXPECT_FALSE(shown);
+                continue;
+            }
+            // Progress is reported many times a second: work that outlasts
+            // the delay well must have shown it, however fast this machine is.
+            if (lasted >= 600ms)
+            {
+                EXPECT_TRUE(shown) << std::chrono::duration_cast<std::chrono::milliseconds>(lasted).count() << " ms";
             }
             if (shown)
             {

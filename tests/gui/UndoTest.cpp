@@ -168,3 +168,62 @@ TEST_F(FrameTest, AChangeTooLargeToUndoClearsTheHistoryAndSaysSo)
     EXPECT_FALSE(CanChoose(m_Frame, "Undo"));
     EXPECT_EQ(frame->GetTitle(), "Biome Image *");
 }
+
+// Undo or Redo chosen while the button is held ends the stroke there: the
+// rest of the drag paints nothing until the button comes up, and a stroke
+// that had outgrown the budget says that the history went.
+TEST_F(FrameTest, UndoOrRedoMidDragEndsTheStrokeAndIgnoresTheRestOfTheDrag)
+{
+    const struct
+    {
+        const char* command;
+        std::size_t limit;
+        const char* logEnd;
+    } cases[] = {
+        {"Undo", c_HistoryBudget::kDefaultLimit, nullptr},
+        {"Redo", c_HistoryBudget::kDefaultLimit, nullptr},
+        {"Undo", 2000, "Too large to undo, history cleared : Biome Image\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.command) + " with a budget of " + std::to_string(c.limit));
+        StartFrame();
+        cBiomeImageFrame* frame = NewMap(4);
+        c_Canvas* canvas = frame->GetCanvas();
+        DragLeft(canvas, {{40, 40}});
+        ChooseMenu(m_Frame, "Edit", "Undo");
+        m_Frame->GetHistoryBudget()->SetLimit(c.limit);
+        const wxImage before = canvas->GetImage().Copy();
+
+        SendMouse(canvas, wxEVT_LEFT_DOWN, 100, 300, true);
+        SendMouse(canvas, wxEVT_MOTION, 1000, 900, true);
+        ChooseMenu(m_Frame, "Edit", c.command);
+        const wxImage after = canvas->GetImage().Copy();
+        for (const int x : {1100, 1200, 1300})
+            SendMouse(canvas, wxEVT_MOTION, x, 100, true);
+        SendMouse(canvas, wxEVT_LEFT_UP, 1300, 100, false);
+        EXPECT_TRUE(SameRgb(canvas->GetImage(), after));
+        const wxPoint dragged = canvas->ImagePixelAt(wxPoint(1200, 100));
+        EXPECT_EQ(PixelOf(canvas->GetImage(), dragged.x, dragged.y), (Rgb{0, 0, 0}));
+        if (std::string(c.command) == "Undo")
+        {
+            EXPECT_EQ(SameRgb(after, before), c.logEnd == nullptr);
+        }
+        if (c.logEnd != nullptr)
+        {
+            EXPECT_NE(LogText().Find(c.logEnd), wxNOT_FOUND) << LogText();
+        }
+        if (c.limit < c_HistoryBudget::kDefaultLimit)
+        {
+            const wxPoint stroked = canvas->ImagePixelAt(wxPoint(100, 300));
+            EXPECT_FALSE(PixelOf(after, stroked.x, stroked.y) == (Rgb{0, 0, 0}));
+        }
+        // The next stroke paints again.
+        DragLeft(canvas, {{100, 600}, {300, 600}});
+        const wxPoint next = canvas->ImagePixelAt(wxPoint(200, 600));
+        EXPECT_FALSE(PixelOf(canvas->GetImage(), next.x, next.y) == (Rgb{0, 0, 0}));
+        m_Frame->Destroy();
+        Pump();
+        m_Frame = nullptr;
+    }
+}

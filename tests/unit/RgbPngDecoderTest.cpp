@@ -103,6 +103,15 @@ TEST(RgbPngDecoder, DecodesEveryFilterAndChunkLayoutAsLibpngDoes)
             narrow.width = width;
             cases.push_back({std::to_string(width) + " pixels wide" + kind, narrow});
         }
+        // Rows are unfiltered in place for thousands of rows, each filter
+        // after each other one, the data split over many chunks.
+        c_MapFile tall = mixed;
+        tall.width = 263;
+        tall.height = 2500;
+        tall.filters = {4, 0, 1, 2, 3, 4, 4, 2, 1, 3, 3, 0, 0, 2, 4, 1, 1, 0, 3, 2, 2, 3, 1, 4, 3};
+        tall.idatSizes = std::vector<std::size_t>(40, 8191);
+        tall.seed = 7;
+        cases.push_back({"2500 rows" + kind, tall});
     }
     {
         c_MapFile map;
