@@ -23,7 +23,7 @@ enum class c_ChangeOutcome
 //
 // Every change of the pixels goes through here, so that it can be undone:
 // strokes through StartStroke / ContinueStroke / StampAlone and EndStroke,
-// Flood Fill through FloodFill. Any other command that changes pixels:
+// the fills through FloodFill, BucketFill and ReplaceColour. Any other command that changes pixels:
 //
 //     std::unique_ptr<c_TileRecorder> change = document.StartChange();
 //     change->Touch(document.Image(), area);   // before writing into area,
@@ -57,6 +57,12 @@ public:
 
     // Gives every black pixel the colour. Ends any stroke first.
     c_ChangeOutcome FloodFill(const unsigned char* rgb, const ProgressCallback& progress = {});
+    // Give the colour to the pixels of the seed's red, green and blue: those
+    // joined to it through their four sides, or all of the map. Black
+    // paints nothing, as with the brush. Each ends any stroke first and
+    // sets changed to the bounds of what it painted.
+    c_ChangeOutcome BucketFill(c_PixelPoint seed, const unsigned char* rgb, c_PixelRect& changed);
+    c_ChangeOutcome ReplaceColour(c_PixelPoint seed, const unsigned char* rgb, c_PixelRect& changed);
 
     // Ends any stroke first.
     std::unique_ptr<c_TileRecorder> StartChange();
@@ -78,6 +84,9 @@ public:
 
 private:
     c_PixelRect PaintLine(const c_BrushTip& tip, c_PixelPoint from, c_PixelPoint to, bool withFrom);
+    // The seed's red, green and blue, when it is on the map and a fill in
+    // the colour could change it.
+    bool FillableSeed(c_PixelPoint seed, const unsigned char* rgb, unsigned char* before) const;
 
     wxImage m_Image;
     c_MapHistory m_History;
