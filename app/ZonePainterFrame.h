@@ -3,6 +3,7 @@
 #include "app/FileQuestion.h"
 #include "brushes/PaintBrushList.h"
 #include "image/MapWindowLinks.h"
+#include "image/ToolKind.h"
 #include "palette/Palette.h"
 
 #include <wx/mdi.h>
@@ -59,6 +60,12 @@ public:
 
     // Save PNG File for this map; false when cancelled or failed.
     bool SaveMap(cBiomeImageFrame* imageFrame);
+    // Save: the map to the file it came from or was last saved to, without
+    // asking; through Save PNG File when it has none. False when cancelled
+    // or failed.
+    bool SaveMapToItsFile(cBiomeImageFrame* imageFrame);
+    // The tool a click on any map works with.
+    c_ToolKind GetTool() const { return m_Tool; }
     // Asks whether to save a map's changes before it closes; true when it
     // may close (saved, discarded or unchanged).
     bool MayCloseMap(cBiomeImageFrame* imageFrame);
@@ -72,9 +79,14 @@ private:
     void UnbindButtons(ButtonHandler handler, std::int32_t baseId, std::uint32_t count);
     void OnPaletteButton(wxCommandEvent& event);
     void OnPaintButton(wxCommandEvent& event);
+    // What a click on palette bar button index does, whether or not the
+    // entry has a button.
+    void SelectPaletteEntry(std::uint32_t index);
 
     // Start-up.
     void BuildMenus();
+    void AddNewMenuItems();
+    void SetUpKeys();
     void SetUpPalette();
     void InitPaintBrushes();
     void CreateLogWindow();
@@ -83,6 +95,8 @@ private:
     void OnNewBiome(wxCommandEvent& event);
     void OnLoadPNG(wxCommandEvent& event);
     void OnSavePNG(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    bool WriteMap(cBiomeImageFrame* imageFrame, const wxString& path);
     void OnCloseEditor(wxCommandEvent& event);
     void OnShowLog(wxCommandEvent& event);
     void OnHideLog(wxCommandEvent& event);
@@ -95,6 +109,12 @@ private:
     void OnBiomeCoverage(wxCommandEvent& event);
     void OnFindOffPalette(wxCommandEvent& event);
     void OnSnapOffPalette(wxCommandEvent& event);
+    void OnChooseTool(wxCommandEvent& event);
+    void OnToolKey(wxKeyEvent& event);
+    void OnUpdateTool(wxUpdateUIEvent& event);
+    // Pick Colour: the first palette entry of the colour becomes the paint
+    // colour.
+    void PickColour(const wxColour& colour);
     // Greys a command that needs a map while none is active.
     void OnUpdateMapCommand(wxUpdateUIEvent& event);
     // Palette menu.
@@ -139,6 +159,7 @@ private:
     std::int32_t m_PaintBrushIndex = 0;
     c_PaintBrush m_PaintBrush;
     std::shared_ptr<c_HistoryBudget> m_HistoryBudget;
+    c_ToolKind m_Tool = c_ToolKind::PaintBrush;
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -166,5 +187,11 @@ enum : int
     ID_CLOSE_MAP = 12002,
     ID_BIOME_COVERAGE = 12100,
     ID_FIND_OFF_PALETTE = 12101,
-    ID_SNAP_OFF_PALETTE = 12102
+    ID_SNAP_OFF_PALETTE = 12102,
+    ID_SAVE = 12210,
+    // One per tool, in the order of c_ToolKind.
+    ID_TOOL_PAINT_BRUSH = 12211,
+    ID_TOOL_BUCKET_FILL = 12212,
+    ID_TOOL_REPLACE_COLOUR = 12213,
+    ID_TOOL_PICK_COLOUR = 12214
 };

@@ -31,15 +31,6 @@ private:
     int m_Answer;
 };
 
-// Runs code and fails the test on any dialog it shows.
-template <class Code>
-void WithoutDialogs(Code&& code)
-{
-    wxTestingModalHook hook(__FILE__, __LINE__, "WithoutDialogs");
-    code();
-    hook.CheckUnmetExpectations();
-}
-
 std::vector<cBiomeImageFrame*> MapWindows(cZonePainterFrame* frame)
 {
     Pump(20);
