@@ -12,6 +12,7 @@ struct ExpectedItem
     const char* menu;
     const char* label;
     int id;
+    wxItemKind kind = wxITEM_NORMAL;
 };
 
 const ExpectedItem kMenuItems[] = {
@@ -22,12 +23,18 @@ const ExpectedItem kMenuItems[] = {
     {"Biome", "Show Log Window", 10206},
     {"Biome", "Hide Log Window", 10207},
     {"Biome", "Close Map\tCtrl+W", 12002},
+    {"Biome", "Save\tCtrl+S", 12210},
     {"Edit", "Undo\tCtrl+Z", 12000},
     {"Edit", "Redo\tCtrl+Y", 12001},
     {"Tools", "Flood Fill", 10213},
     {"Tools", "Biome Coverage", 12100},
     {"Tools", "Find Off-Palette Pixels", 12101},
     {"Tools", "Snap Off-Palette Pixels", 12102},
+    {"Tools", "", wxID_SEPARATOR, wxITEM_SEPARATOR},
+    {"Tools", "Paint Brush\tB", 12211, wxITEM_RADIO},
+    {"Tools", "Bucket Fill\tG", 12212, wxITEM_RADIO},
+    {"Tools", "Replace Colour\tShift+R", 12213, wxITEM_RADIO},
+    {"Tools", "Pick Colour\tI", 12214, wxITEM_RADIO},
     {"Palette", "Load Palette", 10221},
     {"Palette", "Save Palette", 10222},
     {"Paint Tools", "Load Paint Brush", 10241},
@@ -94,7 +101,7 @@ TEST_F(FrameTest, MenusAreBuiltAsListed)
             EXPECT_STREQ(kMenuItems[row].menu, titles[m]);
             EXPECT_EQ(item->GetItemLabel(), kMenuItems[row].label);
             EXPECT_EQ(item->GetId(), kMenuItems[row].id);
-            EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+            EXPECT_EQ(item->GetKind(), kMenuItems[row].kind);
             EXPECT_TRUE(item->GetHelp().empty());
             ++row;
         }
