@@ -4,6 +4,7 @@
 #include "image/BiomeImageFrame.h"
 #include "palette/StartupPalette.h"
 
+#include <wx/accel.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -14,6 +15,9 @@ wxBEGIN_EVENT_TABLE(cZonePainterFrame, wxMDIParentFrame)
     EVT_MENU(ID_NEW_BIOME, cZonePainterFrame::OnNewBiome)
     EVT_MENU(ID_LOAD_PNG, cZonePainterFrame::OnLoadPNG)
     EVT_MENU(ID_SAVE_PNG, cZonePainterFrame::OnSavePNG)
+    EVT_MENU(ID_SAVE, cZonePainterFrame::OnSave)
+    EVT_MENU_RANGE(ID_TOOL_PAINT_BRUSH, ID_TOOL_PICK_COLOUR, cZonePainterFrame::OnChooseTool)
+    EVT_UPDATE_UI_RANGE(ID_TOOL_PAINT_BRUSH, ID_TOOL_PICK_COLOUR, cZonePainterFrame::OnUpdateTool)
     EVT_MENU(ID_CLOSE_EDITOR, cZonePainterFrame::OnCloseEditor)
     EVT_MENU(ID_SHOW_LOG, cZonePainterFrame::OnShowLog)
     EVT_MENU(ID_HIDE_LOG, cZonePainterFrame::OnHideLog)
@@ -91,6 +95,8 @@ cZonePainterFrame::cZonePainterFrame()
         wxInitAllImageHandlers();
     wxSystemOptions::SetOption("msw.remap", 0);
     BuildMenus();
+    AddNewMenuItems();
+    SetUpKeys();
     m_ToolBar = CreateToolBar(wxTB_HORIZONTAL, wxID_ANY, "toolbar");
     LoadStartupPalette(m_Palette);
     InitPaintBrushes();
@@ -119,6 +125,39 @@ void cZonePainterFrame::BuildMenus()
     }
     // Redo answers Ctrl+Shift+Z too, as in most paint programs.
     m_MenuBar->FindItem(ID_REDO)->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'Z'));
+}
+
+// Items of the program's own, after each menu's items; the tool items show
+// their keys.
+void cZonePainterFrame::AddNewMenuItems()
+{
+    m_MenuBar->GetMenu(m_MenuBar->FindMenu("Biome"))->Append(ID_SAVE, "Save\tCtrl+S");
+    wxMenu* tools = m_MenuBar->GetMenu(m_MenuBar->FindMenu("Tools"));
+    tools->AppendSeparator();
+    const struct
+    {
+        c_ToolKind kind;
+        const char* key;
+    } choices[] = {{c_ToolKind::PaintBrush, "B"},
+                   {c_ToolKind::BucketFill, "G"},
+                   {c_ToolKind::ReplaceColour, "Shift+R"},
+                   {c_ToolKind::PickColour, "I"}};
+    for (const auto& choice : choices)
+        tools->AppendRadioItem(ID_TOOL_PAINT_BRUSH + static_cast<int>(choice.kind),
+                               wxString(ToolName(choice.kind)) + "\t" + choice.key);
+}
+
+// The menus' own items keep their labels: their keys go through the
+// accelerator table. The tool keys are plain letters, which an accelerator
+// would take from a text field too: they are looked at before any window
+// has the key, and left to a text field that has the focus.
+void cZonePainterFrame::SetUpKeys()
+{
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'N', ID_NEW_BIOME},
+                                 {wxACCEL_CTRL, 'O', ID_LOAD_PNG},
+                                 {wxACCEL_CTRL | wxACCEL_SHIFT, 'S', ID_SAVE_PNG}};
+    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(keys), keys));
+    Bind(wxEVT_CHAR_HOOK, &cZonePainterFrame::OnToolKey, this);
 }
 
 // The GTK MDI client area is a notebook that takes only MDI child frames, so
@@ -190,5 +229,6 @@ std::optional<wxString> cZonePainterFrame::AskForPath(wxWindow* parent, const c_
 c_MapWindowLinks cZonePainterFrame::MapWindowLinks()
 {
     return {m_HistoryBudget, &m_Palette, [this](const wxString& line) { Log(line); },
-            [this](cBiomeImageFrame* imageFrame) { return MayCloseMap(imageFrame); }};
+            [this](cBiomeImageFrame* imageFrame) { return MayCloseMap(imageFrame); },
+            [this](const wxColour& colour) { PickColour(colour); }};
 }

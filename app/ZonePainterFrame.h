@@ -4,6 +4,7 @@
 #include "brushes/PaintBrushList.h"
 #include "check/CheckRules.h"
 #include "image/MapWindowLinks.h"
+#include "image/ToolKind.h"
 #include "palette/Palette.h"
 
 #include <wx/mdi.h>
@@ -61,6 +62,12 @@ public:
 
     // Save PNG File for this map; false when cancelled or failed.
     bool SaveMap(cBiomeImageFrame* imageFrame);
+    // Save: the map to the file it came from or was last saved to, without
+    // asking; through Save PNG File when it has none. False when cancelled
+    // or failed.
+    bool SaveMapToItsFile(cBiomeImageFrame* imageFrame);
+    // The tool a click on any map works with.
+    c_ToolKind GetTool() const { return m_Tool; }
     // Asks whether to save a map's changes before it closes; true when it
     // may close (saved, discarded or unchanged).
     bool MayCloseMap(cBiomeImageFrame* imageFrame);
@@ -74,9 +81,14 @@ private:
     void UnbindButtons(ButtonHandler handler, std::int32_t baseId, std::uint32_t count);
     void OnPaletteButton(wxCommandEvent& event);
     void OnPaintButton(wxCommandEvent& event);
+    // What a click on palette bar button index does, whether or not the
+    // entry has a button.
+    void SelectPaletteEntry(std::uint32_t index);
 
     // Start-up.
     void BuildMenus();
+    void AddNewMenuItems();
+    void SetUpKeys();
     void SetUpPalette();
     void InitPaintBrushes();
     void CreateLogWindow();
@@ -85,6 +97,8 @@ private:
     void OnNewBiome(wxCommandEvent& event);
     void OnLoadPNG(wxCommandEvent& event);
     void OnSavePNG(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    bool WriteMap(cBiomeImageFrame* imageFrame, const wxString& path);
     void OnCloseEditor(wxCommandEvent& event);
     void OnShowLog(wxCommandEvent& event);
     void OnHideLog(wxCommandEvent& event);
@@ -104,6 +118,12 @@ private:
     void LoadCheckRules();
     void ShowMapCheck();
     void CentreActiveMapOn(const wxPoint& pixel);
+    void OnChooseTool(wxCommandEvent& event);
+    void OnToolKey(wxKeyEvent& event);
+    void OnUpdateTool(wxUpdateUIEvent& event);
+    // Pick Colour: the first palette entry of the colour becomes the paint
+    // colour.
+    void PickColour(const wxColour& colour);
     // Greys a command that needs a map while none is active.
     void OnUpdateMapCommand(wxUpdateUIEvent& event);
     // Palette menu.
@@ -153,6 +173,7 @@ private:
     c_CheckMapWindow* m_CheckMapWindow = nullptr;
     c_CheckRules m_CheckRules;
     wxString m_CheckRulesPath;
+    c_ToolKind m_Tool = c_ToolKind::PaintBrush;
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -183,5 +204,11 @@ enum : int
     ID_SNAP_OFF_PALETTE = 12102,
     ID_CHECK_MAP = 12300,
     ID_CLEAN_UP_SPECKS = 12301,
-    ID_EXPORT_BIOME_MASKS = 12302
+    ID_EXPORT_BIOME_MASKS = 12302,
+    ID_SAVE = 12210,
+    // One per tool, in the order of c_ToolKind.
+    ID_TOOL_PAINT_BRUSH = 12211,
+    ID_TOOL_BUCKET_FILL = 12212,
+    ID_TOOL_REPLACE_COLOUR = 12213,
+    ID_TOOL_PICK_COLOUR = 12214
 };

@@ -24,6 +24,8 @@ const char* const kUsage =
     "  save IN.png OUT.png            save IN's pixels as the program does\n"
     "  save-wx IN.png OUT.png         save with wxImage::SaveFile, zlib 9, memory 9\n"
     "  fill SIDE RUNS                 Flood Fill against one memcpy and the per-pixel loop\n"
+    "  fills RUNS                     16K: Bucket Fill of half the map and of 1000 pixels, Replace\n"
+    "                                 Colour, each with its undo and redo\n"
     "  paint RUNS                     a 200-stamp drag with repaints, 16K against 4K\n"
     "  zoom RUNS                      zoom changes of a 1920 x 1080 view, 16K against 4K\n"
     "  checks RUNS                    overview, coverage, find and snap on 16K; the overview's cost in a drag\n"
@@ -73,6 +75,8 @@ int main(int argc, char** argv)
         return SaveWxCommand(argv[2], argv[3]);
     if (command == "fill" && argc == 4)
         return FillCommand(Number(argv[2]), Number(argv[3]));
+    if (command == "fills" && argc == 3)
+        return FillsCommand(Number(argv[2]));
     if (command == "paint" && argc == 3)
         return PaintCommand(Number(argv[2]));
     if (command == "zoom" && argc == 3)

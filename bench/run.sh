@@ -198,6 +198,8 @@ measure_pixels() {
   echo "strokes and undo" >&2
   timed strokes "$measure" strokes $((pixel_runs * 2))
   timed history-memory "$measure" history-memory
+  echo "bucket fill and replace colour" >&2
+  timed fills "$measure" fills "$pixel_runs"
 }
 
 measure_checks() {
@@ -302,6 +304,23 @@ open_rows() {
     "$(median_of "$work/vips-avg-zp.wall")" - "$(mib "$work/loadfile-wx.rss")"
 }
 
+# Bucket Fill and Replace Colour on 16K, each beside its time limit, and
+# its undo and redo beside it.
+fill_tool_rows() {
+  local name
+  for name in bucket_half replace bucket_1000; do
+    case $name in
+      bucket_half) row "Bucket Fill 16K, region of half the map" "$(figure fills $name)" "0.3 s allowed" 0.3 1.0 "" ;;
+      replace) row "Replace Colour 16K, half the map's colour" "$(figure fills $name)" "0.3 s allowed" 0.3 1.0 "" ;;
+      bucket_1000) row "Bucket Fill 16K, region of 1000 pixels" "$(figure fills $name)" "1 ms allowed" 0.001 1.0 "" ;;
+    esac
+    row "  undone" "$(figure fills ${name}_undo)" "the fill" "$(figure fills $name)" 2 ""
+    row "  redone" "$(figure fills ${name}_redo)" "the fill" "$(figure fills $name)" 2 ""
+    mib_row "  its undo record" "$(figure fills ${name}_record_mib)" "a bit per pixel" 32 1.0
+  done
+  mib_row "  memory of the half-map fill beyond the map" "$(figure fills bucket_half_peak_mib)" "allowed" 64 1.0
+}
+
 # Painting and undo on 16K: the history's cost beside the work it records.
 undo_rows() {
   row "drag 16K: 200 stamps joined, recorded for undo" "$(figure strokes drag_recorded)" \
@@ -347,6 +366,7 @@ other_rows() {
     "$(figure paint paint_view_4k)" 1.2 ""
   row "zoom change 16K, 1920 x 1080 view" "$(figure zoom zoom_16k)" "the same on 4K" "$(figure zoom zoom_4k)" 1.2 ""
   undo_rows
+  fill_tool_rows
   check_rows
   memory_row "peak memory: open, paint, fill, save 16K" "$(figure session peak_mib | cut -d. -f1)"
   memory_row "  the same in the real windows, file dialogs shown (GUI)" "$(awk '{ printf "%.0f", $1 / 1024 }' "$work/gui-rss.out")"

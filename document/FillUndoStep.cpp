@@ -4,19 +4,20 @@
 
 #include <cstring>
 
-c_FillUndoStep::c_FillUndoStep(std::shared_ptr<const c_PixelMask> filled, const unsigned char* rgb, const c_PixelRect& bounds)
+c_FillUndoStep::c_FillUndoStep(std::shared_ptr<const c_PixelMask> filled, const unsigned char* before,
+                               const unsigned char* after, const c_PixelRect& bounds)
     : m_Filled(std::move(filled)), m_Bounds(bounds)
 {
-    std::memcpy(m_Colour, rgb, sizeof m_Colour);
+    std::memcpy(m_Before, before, sizeof m_Before);
+    std::memcpy(m_After, after, sizeof m_After);
 }
 
 void c_FillUndoStep::Undo(wxImage& image)
 {
-    const unsigned char black[3] = {0, 0, 0};
-    PaintMaskedPixels(image, *m_Filled, black);
+    PaintMaskedPixels(image, *m_Filled, m_Before);
 }
 
 void c_FillUndoStep::Redo(wxImage& image)
 {
-    PaintMaskedPixels(image, *m_Filled, m_Colour);
+    PaintMaskedPixels(image, *m_Filled, m_After);
 }

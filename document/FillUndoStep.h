@@ -5,12 +5,14 @@
 
 #include <memory>
 
-// A Flood Fill: which pixels it filled, a bit each, and its colour. Those
-// pixels were black before it and are its colour after it.
+// A fill of pixels of one colour with another (Flood Fill, Bucket Fill,
+// Replace Colour): which pixels it filled, a bit each, and the two colours.
+// The mask is shared with whoever follows the fill (the overview).
 class c_FillUndoStep : public c_UndoStep
 {
 public:
-    c_FillUndoStep(std::shared_ptr<const c_PixelMask> filled, const unsigned char* rgb, const c_PixelRect& bounds);
+    c_FillUndoStep(std::shared_ptr<const c_PixelMask> filled, const unsigned char* before,
+                   const unsigned char* after, const c_PixelRect& bounds);
 
     void Undo(wxImage& image) override;
     void Redo(wxImage& image) override;
@@ -19,6 +21,7 @@ public:
 
 private:
     std::shared_ptr<const c_PixelMask> m_Filled;
-    unsigned char m_Colour[3];
+    unsigned char m_Before[3];
+    unsigned char m_After[3];
     c_PixelRect m_Bounds;
 };

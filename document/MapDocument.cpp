@@ -3,7 +3,12 @@
 #include "document/FillUndoStep.h"
 #include "document/HistoryBudget.h"
 #include "document/RecolourUndoStep.h"
+#include "document/RunRecorder.h"
 #include "raster/FillBlackPixels.h"
+#include "raster/ReplaceColour.h"
+#include "raster/RgbPixel.h"
+
+#include <cstring>
 
 c_MapDocument::c_MapDocument(wxImage image, std::shared_ptr<c_HistoryBudget> budget)
     : m_Image(std::move(image)), m_History(std::move(budget))
@@ -71,7 +76,54 @@ c_ChangeOutcome c_MapDocument::FloodFill(const unsigned char* rgb, const Progres
     if (mask->IsClear())
         return c_ChangeOutcome::Unchanged;
     const c_PixelRect whole{0, 0, m_Image.GetWidth(), m_Image.GetHeight()};
-    return AddStep(std::make_unique<c_FillUndoStep>(std::move(mask), rgb, whole));
+    const unsigned char black[kRgbChannels] = {0, 0, 0};
+    return AddStep(std::make_unique<c_FillUndoStep>(std::move(mask), black, rgb, whole));
+}
+
+bool c_MapDocument::FillableSeed(c_PixelPoint seed, const unsigned char* rgb, unsigned char* before) const
+{
+    if (!m_Image.IsOk() || IsBlackPixel(rgb) || seed.x < 0 || seed.y < 0 || seed.x >= m_Image.GetWidth()
+        || seed.y >= m_Image.GetHeight())
+        return false;
+    std::memcpy(before, m_Image.GetData() + (std::size_t(seed.y) * m_Image.GetWidth() + seed.x) * kRgbChannels,
+                kRgbChannels);
+    return std::memcmp(before, rgb, kRgbChannels) != 0;
+}
+
+// The runs are recorded as the fill goes and made a mask once it is done.
+c_ChangeOutcome c_MapDocument::BucketFill(c_PixelPoint seed, const unsigned char* rgb, c_PixelRect& changed)
+{
+    EndStroke();
+    changed = {};
+    unsigned char before[kRgbChannels];
+    if (!FillableSeed(seed, rgb, before))
+        return c_ChangeOutcome::Unchanged;
+    c_PixelMask filled;
+    {
+        // The step takes its own share of the budget once the runs are gone.
+        c_RunRecorder runs(m_History.Budget());
+        changed = FillRegion(m_Image, seed, rgb, [&](const c_RowRun& run) { runs.Add(run); });
+        if (runs.Overflowed())
+        {
+            m_History.Forget();
+            return c_ChangeOutcome::HistoryCleared;
+        }
+        filled = MaskOfRuns(runs.Runs(), m_Image.GetWidth(), m_Image.GetHeight());
+    }
+    return AddStep(std::make_unique<c_FillUndoStep>(std::make_shared<c_PixelMask>(std::move(filled)), before, rgb, changed));
+}
+
+c_ChangeOutcome c_MapDocument::ReplaceColour(c_PixelPoint seed, const unsigned char* rgb, c_PixelRect& changed)
+{
+    EndStroke();
+    changed = {};
+    unsigned char before[kRgbChannels];
+    if (!FillableSeed(seed, rgb, before))
+        return c_ChangeOutcome::Unchanged;
+    c_PixelMask replaced;
+    ::ReplaceColour(m_Image, before, rgb, {}, &replaced);
+    changed = {0, 0, m_Image.GetWidth(), m_Image.GetHeight()};
+    return AddStep(std::make_unique<c_FillUndoStep>(std::make_shared<c_PixelMask>(std::move(replaced)), before, rgb, changed));
 }
 
 c_ChangeOutcome c_MapDocument::AddStep(std::unique_ptr<c_UndoStep> step)

@@ -33,8 +33,8 @@ struct c_RecolourResult
 //
 // Every change of the pixels goes through here, so that it can be undone:
 // strokes through StartStroke / ContinueStroke / StampAlone and EndStroke,
-// Flood Fill through FloodFill, recolourings through Recolour. Any other
-// command that changes pixels:
+// the fills through FloodFill, BucketFill and ReplaceColour, recolourings
+// through Recolour. Any other command that changes pixels:
 //
 //     std::unique_ptr<c_TileRecorder> change = document.StartChange();
 //     change->Touch(document.Image(), area);   // before writing into area,
@@ -76,6 +76,12 @@ public:
     c_RecolourResult Recolour(const ColourMapping& mapping);
     // The same for a recolouring worked out by its own rule.
     c_RecolourResult Recolour(const RecolourWork& work);
+    // Give the colour to the pixels of the seed's red, green and blue: those
+    // joined to it through their four sides, or all of the map. Black
+    // paints nothing, as with the brush. Each ends any stroke first and
+    // sets changed to the bounds of what it painted.
+    c_ChangeOutcome BucketFill(c_PixelPoint seed, const unsigned char* rgb, c_PixelRect& changed);
+    c_ChangeOutcome ReplaceColour(c_PixelPoint seed, const unsigned char* rgb, c_PixelRect& changed);
 
     // Ends any stroke first.
     std::unique_ptr<c_TileRecorder> StartChange();
@@ -97,6 +103,9 @@ public:
 
 private:
     c_PixelRect PaintLine(const c_BrushTip& tip, c_PixelPoint from, c_PixelPoint to, bool withFrom);
+    // The seed's red, green and blue, when it is on the map and a fill in
+    // the colour could change it.
+    bool FillableSeed(c_PixelPoint seed, const unsigned char* rgb, unsigned char* before) const;
 
     wxImage m_Image;
     c_MapHistory m_History;

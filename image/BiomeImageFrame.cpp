@@ -23,6 +23,7 @@ constexpr int kLoadedMapSliderStart = 8;
 
 constexpr int kZoomField = 1;
 constexpr int kPointerField = 2;
+constexpr int kToolField = 3;
 }
 
 cBiomeImageFrame::cBiomeImageFrame(wxMDIParentFrame* parent, c_MapWindowLinks links, const wxString& title,
@@ -39,7 +40,7 @@ cBiomeImageFrame::cBiomeImageFrame(wxMDIParentFrame* parent, c_MapWindowLinks li
                                    const wxImage& image)
     : wxMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
                       "frame"),
-      m_Links(std::move(links)), m_DocumentTitle(title)
+      m_Links(std::move(links)), m_DocumentTitle(title), m_FilePath(title)
 {
     m_Canvas = new c_Canvas(this, image, m_Links.historyBudget);
     Init(kLoadedMapSliderStart);
@@ -51,15 +52,17 @@ void cBiomeImageFrame::Init(int zoom)
     Bind(EVT_MAP_EDITED, &cBiomeImageFrame::OnMapEdited, this);
     BuildOverview();
     Bind(EVT_MAP_POINTER, &cBiomeImageFrame::OnPointer, this);
+    Bind(EVT_MAP_PICK, &cBiomeImageFrame::OnPick, this);
     BuildRow(zoom);
     m_Canvas->SetZoom(zoom);
     ShowZoom();
+    ShowTool();
     m_Canvas->Show();
 }
 
 void cBiomeImageFrame::BuildRow(int sliderStart)
 {
-    m_StatusBar = CreateStatusBar(3, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+    m_StatusBar = CreateStatusBar(4, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
     if (m_StatusBar != nullptr)
     {
         m_ZoomSlider = new wxSlider(m_StatusBar, ID_ZOOM_SLIDER, sliderStart, kZoomMin, kZoomMax,
@@ -74,9 +77,10 @@ void cBiomeImageFrame::BuildRow(int sliderStart)
     m_ZoomText = new c_StatusField(row, 90);
     m_PointerText = new c_StatusField(row, 150);
     m_BiomeText = new c_StatusField(row, 200);
+    m_ToolText = new c_StatusField(row, 160);
     auto* rowLayout = new wxBoxSizer(wxHORIZONTAL);
     rowLayout->Add(m_ZoomSlider, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-    for (c_StatusField* text : {m_ZoomText, m_PointerText, m_BiomeText})
+    for (c_StatusField* text : {m_ZoomText, m_PointerText, m_BiomeText, m_ToolText})
         rowLayout->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
     row->SetSizer(rowLayout);
 
@@ -128,6 +132,26 @@ void cBiomeImageFrame::ShowPointer(const wxString& pixel, const wxString& biome)
     m_BiomeText->SetText(biome);
 }
 
+wxString cBiomeImageFrame::GetToolText() const
+{
+    return m_StatusBar != nullptr ? m_StatusBar->GetStatusText(kToolField) : m_ToolText->GetText();
+}
+
+void cBiomeImageFrame::SetTool(c_ToolKind kind)
+{
+    m_Canvas->SetTool(kind);
+    ShowTool();
+}
+
+void cBiomeImageFrame::ShowTool()
+{
+    const wxString text = wxString("Tool : ") + ToolName(m_Canvas->GetTool());
+    if (m_StatusBar != nullptr)
+        m_StatusBar->SetStatusText(text, kToolField);
+    else
+        m_ToolText->SetText(text);
+}
+
 void cBiomeImageFrame::OnZoom(wxCommandEvent& event)
 {
     ShowZoom();
@@ -149,6 +173,15 @@ void cBiomeImageFrame::OnPointer(c_PointerEvent& event)
     ShowPointer(wxString::Format("X : %d  Y : %d", pixel.x, pixel.y),
                 BiomeNameOf(*m_Links.palette, image.GetRed(pixel.x, pixel.y),
                             image.GetGreen(pixel.x, pixel.y), image.GetBlue(pixel.x, pixel.y)));
+}
+
+void cBiomeImageFrame::OnPick(c_PointerEvent& event)
+{
+    const c_PixelPoint pixel = event.Pixel();
+    const wxImage& image = m_Canvas->GetImage();
+    if (m_Links.pickColour)
+        m_Links.pickColour(wxColour(image.GetRed(pixel.x, pixel.y), image.GetGreen(pixel.x, pixel.y),
+                                    image.GetBlue(pixel.x, pixel.y)));
 }
 
 bool cBiomeImageFrame::IsModified() const

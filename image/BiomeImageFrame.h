@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/MapWindowLinks.h"
+#include "image/ToolKind.h"
 
 #include <wx/mdi.h>
 #include <wx/slider.h>
@@ -13,7 +14,8 @@ class c_MapEditedEvent;
 class c_PointerEvent;
 
 // The window of one open map: its canvas, and below it a row with the zoom
-// slider, the zoom, the map pixel under the pointer and the biome there.
+// slider, the zoom, the map pixel under the pointer, the biome there and the
+// tool a click works with.
 class cBiomeImageFrame : public wxMDIChildFrame
 {
 public:
@@ -31,8 +33,15 @@ public:
     wxString GetZoomText() const;
     const wxString& GetPointerText() const { return m_PointerLabel; }
     const wxString& GetBiomeText() const { return m_BiomeLabel; }
+    // "Tool : " and the chosen tool's name.
+    wxString GetToolText() const;
+    void SetTool(c_ToolKind kind);
     // The title without the mark of unsaved changes.
     const wxString& GetDocumentTitle() const { return m_DocumentTitle; }
+    // The file the map was opened from or last saved to; empty for a new
+    // map never saved.
+    const wxString& GetFilePath() const { return m_FilePath; }
+    void SetFilePath(const wxString& path) { m_FilePath = path; }
     bool IsModified() const;
 
 private:
@@ -40,16 +49,19 @@ private:
     void BuildRow(int sliderStart);
     void ShowZoom();
     void ShowPointer(const wxString& pixel, const wxString& biome);
+    void ShowTool();
     void BuildOverview();
     wxSizer* MapAndOverview();
     void OnZoom(wxCommandEvent& event);
     void OnPointer(c_PointerEvent& event);
+    void OnPick(c_PointerEvent& event);
     void OnMapEdited(c_MapEditedEvent& event);
     void OnClose(wxCloseEvent& event);
     void ShowTitle();
 
     c_MapWindowLinks m_Links;
     wxString m_DocumentTitle;
+    wxString m_FilePath;
     c_Canvas* m_Canvas = nullptr;
     c_OverviewWindow* m_Overview = nullptr;
     wxStatusBar* m_StatusBar = nullptr;
@@ -59,6 +71,7 @@ private:
     c_StatusField* m_ZoomText = nullptr;
     c_StatusField* m_PointerText = nullptr;
     c_StatusField* m_BiomeText = nullptr;
+    c_StatusField* m_ToolText = nullptr;
     wxString m_PointerLabel;
     wxString m_BiomeLabel;
 

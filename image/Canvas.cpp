@@ -1,6 +1,8 @@
 #include "image/Canvas.h"
 
+#include "image/FillTools.h"
 #include "image/PaintBrushTool.h"
+#include "image/PickColourTool.h"
 
 #include "raster/BlackMap.h"
 
@@ -42,7 +44,12 @@ void c_Canvas::Init()
     const wxImage& image = m_Document.Image();
     m_ImageWidth = image.IsOk() ? image.GetWidth() : 0;
     m_ImageHeight = image.IsOk() ? image.GetHeight() : 0;
-    m_Tool = std::make_unique<c_PaintBrushTool>(m_Document, m_Brush);
+    auto tool = [this](c_ToolKind kind) -> std::unique_ptr<c_CanvasTool>& { return m_Tools[int(kind)]; };
+    tool(c_ToolKind::PaintBrush) = std::make_unique<c_PaintBrushTool>(m_Document, m_Brush);
+    tool(c_ToolKind::BucketFill) = std::make_unique<c_BucketFillTool>(m_Document, m_Brush);
+    tool(c_ToolKind::ReplaceColour) = std::make_unique<c_ReplaceColourTool>(m_Document, m_Brush);
+    tool(c_ToolKind::PickColour) = std::make_unique<c_PickColourTool>([this](c_PixelPoint pixel) { SendPick(pixel); });
+    m_Tool = tool(m_ToolKind).get();
     SetRowColumnCount(m_ImageHeight, m_ImageWidth);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
 }
@@ -65,6 +72,23 @@ void c_Canvas::SetPaintBrush(c_PaintBrush brush)
     m_Brush.SetBrush(brush);
 }
 
+void c_Canvas::SetTool(c_ToolKind kind)
+{
+    if (kind == m_ToolKind)
+        return;
+    EndStroke();
+    m_ToolKind = kind;
+    m_Tool = m_Tools[int(kind)].get();
+    // The brush outline under the pointer is to be shown exactly while
+    // m_Tool->ShowsBrushOutline(): hide or show it here.
+    ShowToolCursor();
+}
+
+c_CanvasTool& c_Canvas::ActiveTool() const
+{
+    return m_LeftStroke && m_PressTool != nullptr ? *m_PressTool : *m_Tool;
+}
+
 void c_Canvas::ShowToolChange(const c_ToolChange& change)
 {
     RefreshImageRect(change.changed);
@@ -85,8 +109,10 @@ void c_Canvas::Edited(const c_PixelRect& changed, c_ChangeOutcome outcome, std::
 
 void c_Canvas::EndStroke()
 {
+    c_CanvasTool& tool = ActiveTool();
     m_LeftStroke = false;
-    ShowToolChange(m_Tool->Release());
+    m_PressTool = nullptr;
+    ShowToolChange(tool.Release());
 }
 
 void c_Canvas::InterruptStroke()
@@ -95,11 +121,15 @@ void c_Canvas::InterruptStroke()
     m_DragInterrupted = true;
 }
 
+// Ctrl, not Alt, picks: many Linux desktops keep Alt+click for moving
+// windows.
 void c_Canvas::OnLeftDown(wxMouseEvent& event)
 {
     m_DragInterrupted = false;
+    EndStroke();
     m_LeftStroke = true;
-    ShowToolChange(m_Tool->Press(PixelUnder(event.GetPosition())));
+    m_PressTool = event.ControlDown() ? m_Tools[int(c_ToolKind::PickColour)].get() : m_Tool;
+    ShowToolChange(m_PressTool->Press(PixelUnder(event.GetPosition())));
     event.Skip();
 }
 
@@ -119,7 +149,7 @@ void c_Canvas::OnMotion(wxMouseEvent& event)
     }
     if (m_DragInterrupted)
         return;
-    ShowToolChange(m_Tool->Drag(pixel, m_LeftStroke && event.LeftIsDown()));
+    ShowToolChange(ActiveTool().Drag(pixel, m_LeftStroke && event.LeftIsDown()));
     event.Skip();
 }
 

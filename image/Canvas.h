@@ -6,11 +6,11 @@
 #include "image/CanvasTool.h"
 #include "image/MapEditedEvent.h"
 #include "image/PointerEvent.h"
+#include "image/ToolKind.h"
 #include "raster/PixelRect.h"
 #include "raster/Recolouring.h"
 
 #include <wx/bitmap.h>
-#include <wx/cursor.h>
 #include <wx/image.h>
 #include <wx/vscroll.h>
 
@@ -19,8 +19,9 @@
 
 // The drawing surface of one map window. It owns the map's document, shows
 // it magnified by a whole-number zoom, scrolled by whole image rows and
-// columns, and hands clicks and drags to its tool, which paints with the
-// canvas's own copy of the paint brush.
+// columns, and hands clicks and drags to the chosen tool, which paints with
+// the canvas's own copy of the paint brush and its colour. A click with
+// Ctrl held picks a colour whatever the tool.
 //
 // Its work is split by job: Canvas.cpp (the document's commands and the
 // mouse), CanvasDrawing.cpp, CanvasScrolling.cpp and CanvasPointer.cpp.
@@ -36,6 +37,10 @@ public:
 
     void SetPaintColour(wxColour colour);
     void SetPaintBrush(c_PaintBrush brush);
+
+    c_ToolKind GetTool() const { return m_ToolKind; }
+    // Ends any stroke of the tool chosen before.
+    void SetTool(c_ToolKind kind);
 
     int GetZoom() const { return m_Zoom; }
     void SetZoom(int zoom);
@@ -117,6 +122,11 @@ private:
     // The pointer is where it was on the canvas: the view may have moved
     // under it.
     void FollowStillPointer();
+    // Asks the map window to take the pixel's colour as the paint colour.
+    void SendPick(c_PixelPoint pixel);
+    void ShowToolCursor();
+    // The tool that the left button went down with, while it is held.
+    c_CanvasTool& ActiveTool() const;
     void OnMouseWheel(wxMouseEvent& event);
     c_PixelPoint PixelUnder(const wxPoint& clientPosition) const;
     // Repaints and tells what a tool changed.
@@ -136,13 +146,16 @@ private:
     wxColour m_Colour;
     c_BrushTip m_Brush;
     c_MapDocument m_Document;
-    std::unique_ptr<c_CanvasTool> m_Tool;
-    std::unique_ptr<wxCursor> m_Cursor;
+    std::unique_ptr<c_CanvasTool> m_Tools[kToolKindCount];
+    c_ToolKind m_ToolKind = c_ToolKind::PaintBrush;
+    c_CanvasTool* m_Tool = nullptr;
     // The left button went down here and is held: motions join stamps.
     bool m_LeftStroke = false;
     // A command interrupted the drag: motions paint again once no button
     // is held.
     bool m_DragInterrupted = false;
+    // What the left button went down with: the chosen tool, or a pick.
+    c_CanvasTool* m_PressTool = nullptr;
     // What the map window last heard about the pointer.
     c_PixelPoint m_PointerPixel;
     bool m_PointerOnMap = false;

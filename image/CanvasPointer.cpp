@@ -1,28 +1,20 @@
 #include "image/Canvas.h"
 
-#include <wx/filefn.h>
-#include <wx/log.h>
-
-namespace
-{
-constexpr const char* kCursorFile = "zone_painter_cursor.ico";
-}
-
 wxDEFINE_EVENT(EVT_MAP_POINTER, c_PointerEvent);
+wxDEFINE_EVENT(EVT_MAP_PICK, c_PointerEvent);
 
-// A missing or unreadable cursor file just leaves the standard cursor; the
-// check keeps wxWidgets from reporting it in a message box.
+// The Paint Brush's cursor is read from its file when the pointer first
+// comes over the canvas; the tool chosen later shows its own at once.
 void c_Canvas::OnEnterWindow(wxMouseEvent&)
 {
-    if (!m_Cursor)
-    {
-        wxLogNull quiet;
-        m_Cursor = wxFileExists(kCursorFile)
-            ? std::make_unique<wxCursor>(wxString(kCursorFile), wxBITMAP_TYPE_ICO, 16, 16)
-            : std::make_unique<wxCursor>();
-    }
-    if (m_Cursor->IsOk())
-        SetCursor(*m_Cursor);
+    ShowToolCursor();
+}
+
+// A tool without a cursor of its own shows the standard one.
+void c_Canvas::ShowToolCursor()
+{
+    const wxCursor& cursor = m_Tool->Cursor();
+    SetCursor(cursor.IsOk() ? cursor : wxNullCursor);
 }
 
 void c_Canvas::OnLeaveWindow(wxMouseEvent& event)
@@ -55,4 +47,13 @@ void c_Canvas::FollowStillPointer()
 {
     if (m_PointerOnCanvas)
         ShowPointer(PixelUnder(m_PointerPosition), true);
+}
+
+void c_Canvas::SendPick(c_PixelPoint pixel)
+{
+    if (pixel.x < 0 || pixel.y < 0 || pixel.x >= m_ImageWidth || pixel.y >= m_ImageHeight)
+        return;
+    c_PointerEvent event(EVT_MAP_PICK, GetId(), pixel, true);
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
 }

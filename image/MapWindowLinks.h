@@ -2,6 +2,7 @@
 
 #include "palette/Palette.h"
 
+#include <wx/colour.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -23,4 +24,7 @@ struct c_MapWindowLinks
     std::function<void(const wxString&)> log;
     // Asks whether a map with changes may close (saved or discarded).
     std::function<bool(cBiomeImageFrame*)> mayClose;
+    // Takes the colour of a map pixel as the paint colour, as a palette
+    // bar button would.
+    std::function<void(const wxColour&)> pickColour;
 };

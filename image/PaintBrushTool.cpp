@@ -1,5 +1,13 @@
 #include "image/PaintBrushTool.h"
 
+#include <wx/filefn.h>
+#include <wx/log.h>
+
+namespace
+{
+constexpr const char* kCursorFile = "zone_painter_cursor.ico";
+}
+
 c_ToolChange c_PaintBrushTool::Press(c_PixelPoint pixel)
 {
     c_ToolChange ended = Release();
@@ -20,4 +28,17 @@ c_ToolChange c_PaintBrushTool::Release()
     if (!m_Document.IsStroking())
         return {};
     return {{}, true, m_Document.EndStroke()};
+}
+
+// The check keeps wxWidgets from reporting a missing file in a message box.
+const wxCursor& c_PaintBrushTool::Cursor()
+{
+    if (!m_CursorRead)
+    {
+        m_CursorRead = true;
+        wxLogNull quiet;
+        if (wxFileExists(kCursorFile))
+            m_Cursor = wxCursor(wxString(kCursorFile), wxBITMAP_TYPE_ICO, 16, 16);
+    }
+    return m_Cursor;
 }

@@ -13,8 +13,14 @@ public:
     c_ToolChange Press(c_PixelPoint pixel) override;
     c_ToolChange Drag(c_PixelPoint pixel, bool leftHeldSincePress) override;
     c_ToolChange Release() override;
+    // The cursor file's, read when first asked for; the standard cursor
+    // when the file is missing or unreadable.
+    const wxCursor& Cursor() override;
+    bool ShowsBrushOutline() const override { return true; }
 
 private:
     c_MapDocument& m_Document;
     const c_BrushTip& m_Brush;
+    wxCursor m_Cursor;
+    bool m_CursorRead = false;
 };

@@ -25,3 +25,6 @@ private:
 };
 
 wxDECLARE_EVENT(EVT_MAP_POINTER, c_PointerEvent);
+// Sent by a canvas to its map window for a click that picks the colour of
+// a map pixel.
+wxDECLARE_EVENT(EVT_MAP_PICK, c_PointerEvent);

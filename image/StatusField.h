@@ -4,7 +4,8 @@
 
 // One field of text in a map window's row. It draws its own text: a label
 // would ask the whole window for a new layout at each change, and GTK then
-// repaints the whole canvas, at every pointer motion.
+// repaints the whole canvas, at every pointer motion. Its text is also its
+// label, for assistive tools.
 class c_StatusField : public wxWindow
 {
 public:
@@ -12,6 +13,8 @@ public:
 
     const wxString& GetText() const { return m_Text; }
     void SetText(const wxString& text);
+    void SetLabel(const wxString& text) override { SetText(text); }
+    wxString GetLabel() const override { return m_Text; }
 
 private:
     void OnPaint(wxPaintEvent& event);

@@ -6,5 +6,5 @@
 
 // Gives the pixels whose mask bit is set the colour, black included; alpha
 // is left alone. The mask is the image's size. This takes a Flood Fill
-// back (in black) or makes it again (in its colour).
+// back (in the colour before it) or makes it again (in its colour).
 void PaintMaskedPixels(wxImage& image, const c_PixelMask& mask, const unsigned char* rgb);

@@ -92,6 +92,33 @@ void c_PixelMask::SetPage(std::size_t page, const std::uint16_t* words)
     stored.runs.assign(runs.begin(), runs.end());
 }
 
+// Runs that would take more room than the bits go in as bits.
+void c_PixelMask::SetPageRuns(std::size_t page, const std::vector<c_Run>& runs)
+{
+    const std::size_t count = PageWords(page);
+    if (runs.size() > count * sizeof(std::uint16_t) / sizeof(c_Run))
+    {
+        thread_local std::vector<std::uint16_t> words;
+        words.assign(count, 0);
+        for (const c_Run& run : runs)
+            for (std::uint32_t pixel = run.first; pixel < run.first + run.length; ++pixel)
+                words[pixel / kWordPixels] = static_cast<std::uint16_t>(words[pixel / kWordPixels] | (1u << (pixel % kWordPixels)));
+        SetPage(page, words.data());
+        return;
+    }
+    c_Page& stored = m_Pages[page];
+    stored = c_Page();
+    if (runs.empty())
+        return;
+    if (runs.size() == 1 && runs[0].first == 0 && runs[0].length >= PagePixels(page))
+    {
+        stored.state = c_PageState::Full;
+        return;
+    }
+    stored.state = c_PageState::Runs;
+    stored.runs = runs;
+}
+
 bool c_PixelMask::IsClear() const
 {
     return std::all_of(m_Pages.begin(), m_Pages.end(), [](const c_Page& p) { return p.state == c_PageState::Clear; });

@@ -49,6 +49,8 @@ public:
     // Stores a page given as its words (bits beyond the image clear). Pages
     // may be stored from different threads at once.
     void SetPage(std::size_t page, const std::uint16_t* words);
+    // Stores a page given as its runs of set bits, ascending and apart.
+    void SetPageRuns(std::size_t page, const std::vector<c_Run>& runs);
 
     bool IsClear() const;
     bool Test(std::size_t pixel) const;

@@ -31,6 +31,7 @@ void cZonePainterFrame::OpenImageFrame(cBiomeImageFrame* frame)
     c_Canvas* canvas = frame->GetCanvas();
     canvas->SetPaintColour(m_PaintColour);
     canvas->SetPaintBrush(m_PaintBrush);
+    frame->SetTool(m_Tool);
     canvas->Refresh();
 }
 
@@ -114,15 +115,33 @@ void cZonePainterFrame::OnSavePNG(wxCommandEvent&)
         SaveMap(imageFrame);
 }
 
+void cZonePainterFrame::OnSave(wxCommandEvent&)
+{
+    if (cBiomeImageFrame* imageFrame = GetActiveImageFrame())
+        SaveMapToItsFile(imageFrame);
+}
+
 bool cZonePainterFrame::SaveMap(cBiomeImageFrame* imageFrame)
 {
     Log("Selected Biome->Save PNG File\n");
     const std::optional<wxString> chosen = AskForPath(
         GetClientWindow(), {"Save a PNG file", kPngWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "filedlg"});
-    if (!chosen)
-        return false;
-    const wxString& path = *chosen;
+    return chosen && WriteMap(imageFrame, *chosen);
+}
 
+// The log names the file as Save PNG File logs the one chosen.
+bool cZonePainterFrame::SaveMapToItsFile(cBiomeImageFrame* imageFrame)
+{
+    const wxString path = imageFrame->GetFilePath();
+    if (path.empty())
+        return SaveMap(imageFrame);
+    Log("Selected Biome->Save\n");
+    Log(path + "\n");
+    return WriteMap(imageFrame, path);
+}
+
+bool cZonePainterFrame::WriteMap(cBiomeImageFrame* imageFrame, const wxString& path)
+{
     const wxImage& image = imageFrame->GetCanvas()->GetImage();
     std::string error;
     c_LongWork work(this, "Saving " + path, image.IsOk() ? image.GetWidth() : 0);
@@ -132,5 +151,6 @@ bool cZonePainterFrame::SaveMap(cBiomeImageFrame* imageFrame)
         return false;
     }
     imageFrame->GetCanvas()->MarkSaved();
+    imageFrame->SetFilePath(path);
     return true;
 }

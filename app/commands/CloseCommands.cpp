@@ -16,7 +16,7 @@ bool cZonePainterFrame::MayCloseMap(cBiomeImageFrame* imageFrame)
     switch (question.ShowModal())
     {
     case wxID_YES:
-        return SaveMap(imageFrame);
+        return SaveMapToItsFile(imageFrame);
     case wxID_NO:
         return true;
     default:

@@ -125,7 +125,11 @@ void cZonePainterFrame::RecreateToolBar()
 
 void cZonePainterFrame::OnPaletteButton(wxCommandEvent& event)
 {
-    const auto index = static_cast<std::uint32_t>(event.GetId() - m_PaletteBarBaseID);
+    SelectPaletteEntry(static_cast<std::uint32_t>(event.GetId() - m_PaletteBarBaseID));
+}
+
+void cZonePainterFrame::SelectPaletteEntry(std::uint32_t index)
+{
     c_PaletteEntry entry;
     const bool found = m_Palette.GetEntry(index, entry);
     Log("Selected Event ID : " + Decimal(index) + "\n");

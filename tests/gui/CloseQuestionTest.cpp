@@ -5,6 +5,7 @@
 
 #include <wx/weakref.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace
@@ -30,15 +31,6 @@ private:
     wxString m_Title;
     int m_Answer;
 };
-
-// Runs code and fails the test on any dialog it shows.
-template <class Code>
-void WithoutDialogs(Code&& code)
-{
-    wxTestingModalHook hook(__FILE__, __LINE__, "WithoutDialogs");
-    code();
-    hook.CheckUnmetExpectations();
-}
 
 std::vector<cBiomeImageFrame*> MapWindows(cZonePainterFrame* frame)
 {
@@ -142,4 +134,25 @@ TEST_F(FrameTest, ClosingTheEditorAsksForEachChangedMapAndCancelKeepsAll)
     if (!editor)
         m_Frame = nullptr;
     EXPECT_EQ(PixelOf(wxImage(path, wxBITMAP_TYPE_PNG), 300, 300), kForest);
+}
+
+// The question's Save is Biome > Save: a map that has a file is written
+// there without a file dialog.
+TEST_F(FrameTest, TheCloseQuestionsSaveWritesAMapToItsOwnFile)
+{
+    const std::string path = File("own.png");
+    wxImage(4096, 4096, true).SaveFile(path, wxBITMAP_TYPE_PNG);
+    StartFrame();
+    wxArrayString paths;
+    paths.Add(path);
+    m_Frame->OpenMapFiles(paths);
+    Pump(20);
+    cBiomeImageFrame* map = m_Frame->GetActiveImageFrame();
+    ASSERT_NE(map, nullptr);
+    DragLeft(map->GetCanvas(), {{100, 100}});
+    const wxImage painted = map->GetCanvas()->GetImage().Copy();
+    wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Close Map"), ExpectCloseQuestion(path, wxID_YES));
+    EXPECT_TRUE(MapWindows(m_Frame).empty());
+    const wxImage saved(path, wxBITMAP_TYPE_PNG);
+    EXPECT_EQ(std::memcmp(saved.GetData(), painted.GetData(), 4096 * 4096 * 3), 0);
 }

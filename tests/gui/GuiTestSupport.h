@@ -54,6 +54,15 @@ private:
     int m_Id;
 };
 
+// Runs code and fails the test on any dialog it shows.
+template <class Code>
+void WithoutDialogs(Code&& code)
+{
+    wxTestingModalHook hook(__FILE__, __LINE__, "WithoutDialogs");
+    code();
+    hook.CheckUnmetExpectations();
+}
+
 // What a message box showed.
 struct c_ShownMessageBox
 {

@@ -12,6 +12,7 @@ struct ExpectedItem
     const char* menu;
     const char* label;
     int id;
+    wxItemKind kind = wxITEM_NORMAL;
 };
 
 const ExpectedItem kMenuItems[] = {
@@ -23,6 +24,7 @@ const ExpectedItem kMenuItems[] = {
     {"Biome", "Hide Log Window", 10207},
     {"Biome", "Close Map\tCtrl+W", 12002},
     {"Biome", "Export Biome Masks", 12302},
+    {"Biome", "Save\tCtrl+S", 12210},
     {"Edit", "Undo\tCtrl+Z", 12000},
     {"Edit", "Redo\tCtrl+Y", 12001},
     {"Tools", "Flood Fill", 10213},
@@ -31,6 +33,11 @@ const ExpectedItem kMenuItems[] = {
     {"Tools", "Snap Off-Palette Pixels", 12102},
     {"Tools", "Check Map", 12300},
     {"Tools", "Clean Up Specks", 12301},
+    {"Tools", "", wxID_SEPARATOR, wxITEM_SEPARATOR},
+    {"Tools", "Paint Brush\tB", 12211, wxITEM_RADIO},
+    {"Tools", "Bucket Fill\tG", 12212, wxITEM_RADIO},
+    {"Tools", "Replace Colour\tShift+R", 12213, wxITEM_RADIO},
+    {"Tools", "Pick Colour\tI", 12214, wxITEM_RADIO},
     {"Palette", "Load Palette", 10221},
     {"Palette", "Save Palette", 10222},
     {"Paint Tools", "Load Paint Brush", 10241},
@@ -97,7 +104,7 @@ TEST_F(FrameTest, MenusAreBuiltAsListed)
             EXPECT_STREQ(kMenuItems[row].menu, titles[m]);
             EXPECT_EQ(item->GetItemLabel(), kMenuItems[row].label);
             EXPECT_EQ(item->GetId(), kMenuItems[row].id);
-            EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+            EXPECT_EQ(item->GetKind(), kMenuItems[row].kind);
             EXPECT_TRUE(item->GetHelp().empty());
             ++row;
         }

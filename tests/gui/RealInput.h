@@ -14,6 +14,12 @@ class wxWindow;
 // False when the X server cannot take test input.
 bool TurnWheel(wxWindow* window, const wxPoint& point, int notches);
 
+// Moves the pointer over the middle of the window (under a bare X server
+// the keyboard follows the pointer) and presses and releases a key, named
+// as X names it ("g", "R", "s"), with Ctrl and Shift as asked. False when
+// the X server cannot take test input.
+bool PressKey(wxWindow* window, const char* key, bool ctrl = false, bool shift = false);
+
 // Lets events run until done() holds or about five seconds have passed;
 // returns done().
 bool WaitUntil(const std::function<bool()>& done);

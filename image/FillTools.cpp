@@ -1,0 +1,31 @@
+#include "image/FillTools.h"
+
+#include <wx/utils.h>
+
+// With no colour chosen yet the brush paints nothing, and neither does a
+// fill.
+c_ToolChange c_FillTool::Press(c_PixelPoint pixel)
+{
+    const wxColour& colour = m_Brush.Colour();
+    if (!colour.IsOk())
+        return {};
+    const unsigned char rgb[] = {colour.Red(), colour.Green(), colour.Blue()};
+    c_ToolChange change;
+    change.outcome = Fill(m_Document, pixel, rgb, change.changed);
+    change.stepEnded = change.outcome != c_ChangeOutcome::Unchanged;
+    return change;
+}
+
+c_ChangeOutcome c_BucketFillTool::Fill(c_MapDocument& document, c_PixelPoint pixel, const unsigned char* rgb,
+                                       c_PixelRect& changed)
+{
+    return document.BucketFill(pixel, rgb, changed);
+}
+
+// Every pixel of a large map is looked at: a moment's wait.
+c_ChangeOutcome c_ReplaceColourTool::Fill(c_MapDocument& document, c_PixelPoint pixel, const unsigned char* rgb,
+                                          c_PixelRect& changed)
+{
+    wxBusyCursor busy;
+    return document.ReplaceColour(pixel, rgb, changed);
+}

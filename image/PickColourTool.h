@@ -1,0 +1,29 @@
+#pragma once
+
+#include "image/CanvasTool.h"
+
+#include <functional>
+
+// A click asks for the clicked pixel's colour as the paint colour; the map
+// does not change.
+class c_PickColourTool : public c_CanvasTool
+{
+public:
+    explicit c_PickColourTool(std::function<void(c_PixelPoint)> pick)
+        : m_Pick(std::move(pick)), m_Cursor(wxCURSOR_CROSS)
+    {
+    }
+
+    c_ToolChange Press(c_PixelPoint pixel) override
+    {
+        m_Pick(pixel);
+        return {};
+    }
+    c_ToolChange Drag(c_PixelPoint, bool) override { return {}; }
+    c_ToolChange Release() override { return {}; }
+    const wxCursor& Cursor() override { return m_Cursor; }
+
+private:
+    std::function<void(c_PixelPoint)> m_Pick;
+    wxCursor m_Cursor;
+};
