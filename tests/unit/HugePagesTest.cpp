@@ -65,7 +65,9 @@ TEST(AllocateLargeBuffer, HoldsEveryByteOfEverySize)
             wrong += buffer.get()[i] != static_cast<unsigned char>(i * 7 + 1);
         EXPECT_EQ(wrong, 0u);
         if (bytes >= kHugePageBytes)
+        {
             EXPECT_TRUE(OnHugePageBoundary(buffer.get()));
+        }
     }
 }
 

@@ -37,7 +37,7 @@ struct EntryRgb
     }
 };
 
-std::vector<std::string> Names(const c_Palette& palette)
+std::vector<std::string> EntryNames(const c_Palette& palette)
 {
     std::vector<std::string> names;
     for (const auto& entry : palette.entries)
@@ -105,7 +105,7 @@ TEST_F(PaletteFile, LoadsAnEntryAndLogsEachStep)
 {
     EXPECT_FALSE(LoadText("Forest\n0\n64\n0\n"));
     EXPECT_FALSE(palette.error);
-    EXPECT_EQ(Names(palette), std::vector<std::string>{"Forest"});
+    EXPECT_EQ(EntryNames(palette), std::vector<std::string>{"Forest"});
     EXPECT_EQ(Colours(palette), (std::vector<EntryRgb>{{0, 64, 0}}));
     EXPECT_EQ(Log(), AddedLine(0, "Forest", 0, 64, 0) + kEmptyLine + kSucceeded);
 }
@@ -127,7 +127,7 @@ TEST_F(PaletteFile, LineEndsDoNotChangeTheEntries)
     {
         SCOPED_TRACE(c.label);
         EXPECT_FALSE(LoadText(c.contents));
-        EXPECT_EQ(Names(palette), std::vector<std::string>{"Forest"});
+        EXPECT_EQ(EntryNames(palette), std::vector<std::string>{"Forest"});
         EXPECT_EQ(Colours(palette), (std::vector<EntryRgb>{{0, 64, 0}}));
         EXPECT_EQ(Log(), AddedLine(0, "Forest", 0, 64, 0) + (c.logsEmptyLine ? kEmptyLine : "")
                       + kSucceeded);
@@ -151,7 +151,7 @@ TEST_F(PaletteFile, EmptyNameLineEndsThePalette)
     {
         SCOPED_TRACE(emptyLine.size());
         EXPECT_FALSE(LoadText(twoEntries + emptyLine + rest));
-        EXPECT_EQ(Names(palette), (std::vector<std::string>{"Forest", "Desert"}));
+        EXPECT_EQ(EntryNames(palette), (std::vector<std::string>{"Forest", "Desert"}));
         EXPECT_EQ(Log(), AddedLine(0, "Forest", 0, 64, 0) + AddedLine(1, "Desert", 255, 228, 119)
                       + kEmptyLine + kSucceeded);
     }
@@ -225,14 +225,14 @@ TEST_F(PaletteFile, EachLoadReplacesEntriesAndLog)
 {
     EXPECT_FALSE(LoadText("Forest\n0\n64\n0\nDesert\n255\n228\n119\n"));
     EXPECT_FALSE(LoadText("Snow\n255\n255\n255"));
-    EXPECT_EQ(Names(palette), std::vector<std::string>{"Snow"});
+    EXPECT_EQ(EntryNames(palette), std::vector<std::string>{"Snow"});
     EXPECT_EQ(Log(), AddedLine(0, "Snow", 255, 255, 255) + kSucceeded);
 }
 
 TEST_F(PaletteFile, EqualNamesAndBlanksAreKeptAsTheyAre)
 {
     EXPECT_FALSE(LoadText("Snow\n1\n1\n1\nSnow\n2\n2\n2\n  Ash cloud \t\n3\n3\n3\n"));
-    EXPECT_EQ(Names(palette), (std::vector<std::string>{"Snow", "Snow", "  Ash cloud \t"}));
+    EXPECT_EQ(EntryNames(palette), (std::vector<std::string>{"Snow", "Snow", "  Ash cloud \t"}));
     EXPECT_EQ(Colours(palette), (std::vector<EntryRgb>{{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}));
 }
 
@@ -240,7 +240,7 @@ TEST_F(PaletteFile, LogCannotBeOpenedButTheLoadGoesOn)
 {
     std::filesystem::create_directory("palette.log");
     EXPECT_FALSE(LoadText("Forest\n0\n64\n0\n"));
-    EXPECT_EQ(Names(palette), std::vector<std::string>{"Forest"});
+    EXPECT_EQ(EntryNames(palette), std::vector<std::string>{"Forest"});
 }
 
 TEST_F(PaletteFile, VeryLongNameIsLoaded)
@@ -255,7 +255,7 @@ TEST_F(PaletteFile, VeryLongNameIsLoaded)
 TEST_F(PaletteFile, NameKeepsTheBytesBeforeANul)
 {
     EXPECT_FALSE(LoadText(std::string("Sn\0ow\n1\n2\n3\n", 13)));
-    EXPECT_EQ(Names(palette), std::vector<std::string>{"Sn"});
+    EXPECT_EQ(EntryNames(palette), std::vector<std::string>{"Sn"});
 }
 
 TEST_F(PaletteFile, BinaryGarbageNeverLeavesAHalfLoadedPalette)
@@ -296,7 +296,7 @@ TEST_F(PaletteFile, NamesInUtf8SurviveALocaleWithoutThem)
     ScopedLocale locale("C");
     const std::string file = "W\xc3\xbcste\n1\n2\n3\n";
     EXPECT_FALSE(LoadText(file));
-    EXPECT_EQ(Names(palette), std::vector<std::string>{"W\xc3\xbcste"});
+    EXPECT_EQ(EntryNames(palette), std::vector<std::string>{"W\xc3\xbcste"});
     EXPECT_EQ(Log(), AddedLine(0, "W\xc3\xbcste", 1, 2, 3) + kEmptyLine + kSucceeded);
     EXPECT_FALSE(palette.Save("out.pal"));
     EXPECT_EQ(ReadWholeFile("out.pal"), file);
@@ -324,7 +324,7 @@ TEST_F(PaletteFile, PathOutsideTheLocaleNamesTheChosenFile)
     ASSERT_FALSE(fileName.empty());
     WriteWholeFile(fileName, "Forest\n0\n64\n0\n");
     EXPECT_FALSE(palette.Load(path));
-    EXPECT_EQ(Names(palette), std::vector<std::string>{"Forest"});
+    EXPECT_EQ(EntryNames(palette), std::vector<std::string>{"Forest"});
 
     palette.AddEntry("Desert", 255, 228, 119);
     EXPECT_FALSE(palette.Save(path)) << palette.SaveError();
@@ -361,14 +361,14 @@ TEST_F(PaletteFile, SavedPaletteLoadsBackTheSame)
     palette.AddEntry("Snow", 255, 255, 255);
     palette.AddEntry("snow", 1, 128, 254);
     palette.entries.push_back(palette.entries[1]); // equal names, as a load may give
-    const auto names = Names(palette);
+    const auto names = EntryNames(palette);
     const auto colours = Colours(palette);
 
     EXPECT_FALSE(palette.Save("out.pal"));
     const std::string saved = ReadWholeFile("out.pal");
     c_Palette loaded;
     EXPECT_FALSE(loaded.Load("out.pal"));
-    EXPECT_EQ(Names(loaded), names);
+    EXPECT_EQ(EntryNames(loaded), names);
     EXPECT_EQ(Colours(loaded), colours);
     EXPECT_FALSE(loaded.Save("again.pal"));
     EXPECT_EQ(ReadWholeFile("again.pal"), saved);
