@@ -151,9 +151,10 @@ TEST_F(FrameTest, LongMapCommandsShowTheirProgressFrom8K)
                 EXPECT_FALSE(shown);
                 continue;
             }
-            // Progress is reported many times a second: work that outlasts
-            // the delay well must have shown it, however fast this machine is.
-            if (lasted >= 600ms)
+            // Progress is reported many times a second while the work runs;
+            // what follows it (the repaint, the overview) reports none, so
+            // only a command that outlasts the delay by far must have shown it.
+            if (lasted >= 3s)
             {
                 EXPECT_TRUE(shown) << std::chrono::duration_cast<std::chrono::milliseconds>(lasted).count() << " ms";
             }
