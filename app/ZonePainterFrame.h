@@ -90,6 +90,8 @@ private:
     // Edit menu.
     void OnUndoRedo(wxCommandEvent& event);
     void OnUpdateUndoRedo(wxUpdateUIEvent& event);
+    // View menu.
+    void OnZoomCommand(wxCommandEvent& event);
     // Tools menu.
     void OnFloodFill(wxCommandEvent& event);
     void OnBiomeCoverage(wxCommandEvent& event);
@@ -166,5 +168,8 @@ enum : int
     ID_CLOSE_MAP = 12002,
     ID_BIOME_COVERAGE = 12100,
     ID_FIND_OFF_PALETTE = 12101,
-    ID_SNAP_OFF_PALETTE = 12102
+    ID_SNAP_OFF_PALETTE = 12102,
+    ID_ZOOM_IN = 12200,
+    ID_ZOOM_OUT = 12201,
+    ID_WHOLE_MAP = 12202
 };

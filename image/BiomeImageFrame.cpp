@@ -52,6 +52,7 @@ void cBiomeImageFrame::Init(int zoom)
     BuildOverview();
     Bind(EVT_MAP_POINTER, &cBiomeImageFrame::OnPointer, this);
     BuildRow(zoom);
+    m_Canvas->Bind(EVT_MAP_ZOOMED, &cBiomeImageFrame::OnCanvasZoomed, this);
     m_Canvas->SetZoom(zoom);
     ShowZoom();
     m_Canvas->Show();
@@ -105,9 +106,12 @@ wxString cBiomeImageFrame::GetZoomText() const
     return m_StatusBar != nullptr ? m_StatusBar->GetStatusText(kZoomField) : m_ZoomText->GetText();
 }
 
+// The slider shows the magnification, 1 at any level below it.
 void cBiomeImageFrame::ShowZoom()
 {
-    const wxString text = wxString::Format("Zoom : %d", m_ZoomSlider->GetValue());
+    const c_ZoomLevel& level = m_Canvas->GetZoomLevel();
+    m_ZoomSlider->SetValue(level.Magnification());
+    const wxString text = "Zoom : " + level.Text();
     if (m_StatusBar != nullptr)
         m_StatusBar->SetStatusText(text, kZoomField);
     else
@@ -130,8 +134,14 @@ void cBiomeImageFrame::ShowPointer(const wxString& pixel, const wxString& biome)
 
 void cBiomeImageFrame::OnZoom(wxCommandEvent& event)
 {
-    ShowZoom();
     m_Canvas->SetZoom(m_ZoomSlider->GetValue());
+    ShowZoom();
+    event.Skip();
+}
+
+void cBiomeImageFrame::OnCanvasZoomed(wxCommandEvent& event)
+{
+    ShowZoom();
     event.Skip();
 }
 

@@ -27,6 +27,7 @@ void c_Canvas::OnEnterWindow(wxMouseEvent&)
 
 void c_Canvas::OnLeaveWindow(wxMouseEvent& event)
 {
+    MoveOutline(event.GetPosition(), false);
     ShowPointer({}, false);
     event.Skip();
 }
