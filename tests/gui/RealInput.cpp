@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 // Last: X11 defines macros (None, Bool, Status) that other headers use as names.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 bool TurnWheel(wxWindow* window, const wxPoint& point, int notches)
 {
@@ -29,6 +31,32 @@ bool TurnWheel(wxWindow* window, const wxPoint& point, int notches)
             XTestFakeButtonEvent(display, button, True, CurrentTime);
             XTestFakeButtonEvent(display, button, False, CurrentTime);
         }
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return ok;
+}
+
+bool PressControlKey(wxWindow* window, const wxPoint& point, unsigned long keysym, bool shift)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    int eventBase, errorBase, major, minor;
+    const bool ok = XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)
+                    && XKeysymToKeycode(display, keysym) != 0;
+    if (ok)
+    {
+        const wxPoint screen = window->ClientToScreen(point);
+        XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
+        std::vector<KeyCode> keys{XKeysymToKeycode(display, XK_Control_L)};
+        if (shift)
+            keys.push_back(XKeysymToKeycode(display, XK_Shift_L));
+        keys.push_back(XKeysymToKeycode(display, keysym));
+        for (KeyCode key : keys)
+            XTestFakeKeyEvent(display, key, True, CurrentTime);
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            XTestFakeKeyEvent(display, *key, False, CurrentTime);
         XSync(display, False);
     }
     XCloseDisplay(display);
