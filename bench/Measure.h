@@ -59,6 +59,7 @@ int SaveWxCommand(const std::string& source, const std::string& path);
 int FillCommand(int side, int runs);
 int PaintCommand(int runs);
 int ZoomCommand(int runs);
+int LevelsCommand(int runs);
 int MapChecksCommand(int runs);
 int StrokesCommand(int runs);
 int HistoryMemoryCommand();
