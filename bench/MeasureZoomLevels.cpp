@@ -65,8 +65,12 @@ double StampAtOneSixteenth(c_ReducedViews& reduced, wxImage& map, const c_BrushT
 
 double OutlineSeconds(const c_BrushTip& tip, const c_ZoomLevel& level, int run)
 {
+    // A pointer in the view, moving a pixel each run.
     const c_PixelPoint first = FirstCell(level);
-    const c_PixelPoint pointer{first.x * level.BlockSide() + 500 + run, first.y * level.BlockSide() + 300};
+    const auto mapPixel = [&](int viewPixel, int firstCell) {
+        return (firstCell + viewPixel / level.Magnification()) * level.BlockSide() + level.BlockSide() / 2;
+    };
+    const c_PixelPoint pointer{mapPixel(800 + run, first.x), mapPixel(500, first.y)};
     return SecondsOf([&] {
         const c_RowSpans painted = tip.SweepLine(pointer, pointer, true, k16K, k16K);
         const c_BrushOutline outline =

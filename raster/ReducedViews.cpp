@@ -72,14 +72,58 @@ std::uint32_t MostCommonOf(const c_Source& source, int left, int top, int column
     return colours[best];
 }
 
+template <int Bytes>
+std::uint64_t Load(const unsigned char* bytes)
+{
+    std::uint64_t value = 0;
+    std::memcpy(&value, bytes, Bytes);
+    return value;
+}
+
+// Most blocks of a biome map are one colour: that is found by comparing
+// each row's bytes with the first row's, and the first row's with itself
+// shifted by a pixel, a few words at a time.
+template <int Side>
+bool IsOneColour(const unsigned char* first, std::size_t rowBytes)
+{
+    constexpr int kRowBytes = Side * kRgbChannels;
+    constexpr int kShiftedBytes = kRowBytes - kRgbChannels;
+    if constexpr (kShiftedBytes <= 8)
+    {
+        if (Load<kShiftedBytes>(first) != Load<kShiftedBytes>(first + kRgbChannels))
+            return false;
+    }
+    else if (Load<8>(first) != Load<8>(first + kRgbChannels)
+             || Load<kShiftedBytes - 8>(first + 8) != Load<kShiftedBytes - 8>(first + kRgbChannels + 8))
+    {
+        return false;
+    }
+    for (int row = 1; row < Side; ++row)
+    {
+        const unsigned char* next = first + row * rowBytes;
+        if constexpr (kRowBytes <= 8)
+        {
+            if (Load<kRowBytes>(next) != Load<kRowBytes>(first))
+                return false;
+        }
+        else if (Load<8>(next) != Load<8>(first) || Load<kRowBytes - 8>(next + 8) != Load<kRowBytes - 8>(first + 8))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A whole 2 x 2 block, pixels a b over c d: a colour met twice wins, and of
 // two such the first.
 std::uint32_t MostCommonOfTwo(const c_Source& source, int left, int top)
 {
-    const std::uint32_t a = PackedColour(source.Pixel(left, top));
-    const std::uint32_t b = PackedColour(source.Pixel(left + 1, top));
-    const std::uint32_t c = PackedColour(source.Pixel(left, top + 1));
-    const std::uint32_t d = PackedColour(source.Pixel(left + 1, top + 1));
+    const unsigned char* first = source.Pixel(left, top);
+    const std::size_t rowBytes = std::size_t(source.width) * kRgbChannels;
+    const std::uint32_t a = PackedColour(first);
+    const std::uint32_t b = PackedColour(first + kRgbChannels);
+    const std::uint32_t c = PackedColour(first + rowBytes);
+    const std::uint32_t d = PackedColour(first + rowBytes + kRgbChannels);
     if (a == b || a == c || a == d)
         return a;
     if (b == c || b == d)
@@ -89,15 +133,10 @@ std::uint32_t MostCommonOfTwo(const c_Source& source, int left, int top)
     return a;
 }
 
-// Most blocks of a biome map are one colour: four rows equal to a row of
-// the first pixel's colour are found by comparing bytes.
 std::uint32_t MostCommonOfFour(const c_Source& source, int left, int top)
 {
     const unsigned char* first = source.Pixel(left, top);
-    if (std::memcmp(first, first + kRgbChannels, 3 * kRgbChannels) == 0
-        && std::memcmp(first, source.Pixel(left, top + 1), 4 * kRgbChannels) == 0
-        && std::memcmp(first, source.Pixel(left, top + 2), 4 * kRgbChannels) == 0
-        && std::memcmp(first, source.Pixel(left, top + 3), 4 * kRgbChannels) == 0)
+    if (IsOneColour<4>(first, std::size_t(source.width) * kRgbChannels))
         return PackedColour(first);
     return MostCommonOf(source, left, top, 4, 4);
 }
@@ -113,23 +152,23 @@ void RenderComputedRow(const c_Source& source, long long blockRow, int firstView
     }
     const int top = static_cast<int>(blockRow) * source.side;
     const int rows = std::min(source.side, source.height - top);
-    for (int x = 0; x < width; ++x, out += kRgbChannels)
+    // Whole blocks take the quick way; blocks cut by the map's edge and
+    // the background beyond it are done one by one.
+    const long long firstBlock = source.firstBlockX + firstViewX;
+    const long long wholeAcross = rows == source.side ? source.width / source.side : 0;
+    const int wholeBegin = static_cast<int>(std::clamp<long long>(-firstBlock, 0, width));
+    const int wholeEnd = static_cast<int>(std::clamp<long long>(wholeAcross - firstBlock, wholeBegin, width));
+    for (int x = 0; x < width; ++x)
     {
-        const long long block = source.firstBlockX + firstViewX + x;
-        if (block < 0 || block >= blocksAcross)
-        {
-            std::memcpy(out, source.background, kRgbChannels);
-            continue;
-        }
+        unsigned char* pixel = out + std::size_t(x) * kRgbChannels;
+        const long long block = firstBlock + x;
         const int left = static_cast<int>(block) * source.side;
-        const int columns = std::min(source.side, source.width - left);
-        const bool whole = columns == source.side && rows == source.side;
-        if (whole && source.side == 2)
-            PutColour(out, MostCommonOfTwo(source, left, top));
-        else if (whole && source.side == 4)
-            PutColour(out, MostCommonOfFour(source, left, top));
+        if (x >= wholeBegin && x < wholeEnd)
+            PutColour(pixel, source.side == 2 ? MostCommonOfTwo(source, left, top) : MostCommonOfFour(source, left, top));
+        else if (block < 0 || block >= blocksAcross)
+            std::memcpy(pixel, source.background, kRgbChannels);
         else
-            PutColour(out, MostCommonOf(source, left, top, columns, rows));
+            PutColour(pixel, MostCommonOf(source, left, top, std::min(source.side, source.width - left), rows));
     }
 }
 
