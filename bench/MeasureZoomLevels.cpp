@@ -89,13 +89,18 @@ int LevelsCommand(int runs)
     std::map<std::string, std::vector<double>> figures;
     // The first view at a kept level makes its copy from the whole map.
     for (const c_ZoomLevel& level : kLevels)
-        if (level.BlockSide() >= c_ReducedViews::kSmallestKeptSide)
-            PrintFigure("first_redraw_" + NameOf(level), SecondsOf([&] { RenderView(reduced, map, level, kViewArea); }));
+    {
+        if (level.BlockSide() < c_ReducedViews::kSmallestKeptSide)
+            continue;
+        const double seconds = SecondsOf([&] { RenderView(reduced, map, level, kViewArea); });
+        PrintFigure("first_redraw_" + NameOf(level), seconds);
+    }
     for (int run = 0; run < runs; ++run)
     {
         for (const c_ZoomLevel& level : kLevels)
         {
-            figures["redraw_" + NameOf(level)].push_back(SecondsOf([&] { RenderView(reduced, map, level, kViewArea); }));
+            const double seconds = SecondsOf([&] { RenderView(reduced, map, level, kViewArea); });
+            figures["redraw_" + NameOf(level)].push_back(seconds);
             figures["outline_" + NameOf(level)].push_back(OutlineSeconds(tip, level, run));
         }
         figures["stamp_1_16"].push_back(StampAtOneSixteenth(reduced, map, tip, run));

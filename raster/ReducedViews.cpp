@@ -164,7 +164,8 @@ void RenderComputedRow(const c_Source& source, long long blockRow, int firstView
         const long long block = firstBlock + x;
         const int left = static_cast<int>(block) * source.side;
         if (x >= wholeBegin && x < wholeEnd)
-            PutColour(pixel, source.side == 2 ? MostCommonOfTwo(source, left, top) : MostCommonOfFour(source, left, top));
+            PutColour(pixel, source.side == 2 ? MostCommonOfTwo(source, left, top)
+                                              : MostCommonOfFour(source, left, top));
         else if (block < 0 || block >= blocksAcross)
             std::memcpy(pixel, source.background, kRgbChannels);
         else

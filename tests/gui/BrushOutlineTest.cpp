@@ -120,7 +120,8 @@ TEST_F(FrameTest, BrushOutlineHidesOnRequestAndTurnsWithTheBrush)
     SendMouse(canvas, wxEVT_MOTION, 301, 200, false);
     EXPECT_TRUE(canvas->GetBrushOutline().bounds.IsEmpty());
     canvas->ShowBrushOutline(true);
-    EXPECT_EQ(AsRect(canvas->GetBrushOutline().bounds), AsRect({upright.x + 1, upright.y, upright.width, upright.height}));
+    const c_PixelRect moved{upright.x + 1, upright.y, upright.width, upright.height};
+    EXPECT_EQ(AsRect(canvas->GetBrushOutline().bounds), AsRect(moved));
     for (int i = 0; i < 8; ++i)
         Wheel(canvas, wxPoint(301, 200), 120);
     // A square turned by 0.8 radian covers a wider box.
