@@ -25,6 +25,8 @@ wxBEGIN_EVENT_TABLE(cZonePainterFrame, wxMDIParentFrame)
     EVT_CLOSE(cZonePainterFrame::OnClose)
     EVT_MENU_RANGE(ID_UNDO, ID_REDO, cZonePainterFrame::OnUndoRedo)
     EVT_UPDATE_UI_RANGE(ID_UNDO, ID_REDO, cZonePainterFrame::OnUpdateUndoRedo)
+    EVT_MENU_RANGE(ID_ZOOM_IN, ID_WHOLE_MAP, cZonePainterFrame::OnZoomCommand)
+    EVT_UPDATE_UI_RANGE(ID_ZOOM_IN, ID_WHOLE_MAP, cZonePainterFrame::OnUpdateMapCommand)
     EVT_MENU(ID_FLOOD_FILL, cZonePainterFrame::OnFloodFill)
     EVT_MENU(ID_BIOME_COVERAGE, cZonePainterFrame::OnBiomeCoverage)
     EVT_MENU(ID_FIND_OFF_PALETTE, cZonePainterFrame::OnFindOffPalette)
@@ -69,6 +71,7 @@ const MenuSpec kMenus[] = {
       {ID_CLOSE_MAP, "Close Map\tCtrl+W"},
       {ID_EXPORT_BIOME_MASKS, "Export Biome Masks"}}},
     {"Edit", {{ID_UNDO, "Undo\tCtrl+Z"}, {ID_REDO, "Redo\tCtrl+Y"}}},
+    {"View", {{ID_ZOOM_IN, "Zoom In\tCtrl++"}, {ID_ZOOM_OUT, "Zoom Out\tCtrl+-"}, {ID_WHOLE_MAP, "Whole Map\tCtrl+0"}}},
     {"Tools",
      {{ID_FLOOD_FILL, "Flood Fill"},
       {ID_BIOME_COVERAGE, "Biome Coverage"},
@@ -125,6 +128,10 @@ void cZonePainterFrame::BuildMenus()
     }
     // Redo answers Ctrl+Shift+Z too, as in most paint programs.
     m_MenuBar->FindItem(ID_REDO)->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'Z'));
+    // Ctrl+= is Ctrl++ without Shift on most keyboards; the keypad's keys too.
+    m_MenuBar->FindItem(ID_ZOOM_IN)->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, '='));
+    m_MenuBar->FindItem(ID_ZOOM_IN)->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_NUMPAD_ADD));
+    m_MenuBar->FindItem(ID_ZOOM_OUT)->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT));
 }
 
 // Items of the program's own, after each menu's items; the tool items show

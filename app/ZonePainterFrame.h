@@ -106,6 +106,8 @@ private:
     // Edit menu.
     void OnUndoRedo(wxCommandEvent& event);
     void OnUpdateUndoRedo(wxUpdateUIEvent& event);
+    // View menu.
+    void OnZoomCommand(wxCommandEvent& event);
     // Tools menu.
     void OnFloodFill(wxCommandEvent& event);
     void OnBiomeCoverage(wxCommandEvent& event);
@@ -210,5 +212,8 @@ enum : int
     ID_TOOL_PAINT_BRUSH = 12211,
     ID_TOOL_BUCKET_FILL = 12212,
     ID_TOOL_REPLACE_COLOUR = 12213,
-    ID_TOOL_PICK_COLOUR = 12214
+    ID_TOOL_PICK_COLOUR = 12214,
+    ID_ZOOM_IN = 12200,
+    ID_ZOOM_OUT = 12201,
+    ID_WHOLE_MAP = 12202
 };

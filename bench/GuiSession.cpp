@@ -212,6 +212,50 @@ void ChangeZoom(cBiomeImageFrame* frame, int zoom)
     frame->GetCanvas()->Update();
 }
 
+// Each zoom level of the 1920 x 1080 view: the whole view drawn again, and
+// the brush outline following a pointer motion (the part under the old and
+// the new outline drawn again), each up to the end of its repaint.
+void MeasureLevels(c_Canvas* canvas)
+{
+    const c_ZoomLevel levels[] = {c_ZoomLevel::Reduced(32), c_ZoomLevel::Reduced(16), c_ZoomLevel::Reduced(8),
+                                  c_ZoomLevel::Reduced(4),  c_ZoomLevel::Reduced(2),  c_ZoomLevel::Magnified(1),
+                                  c_ZoomLevel::Magnified(8), c_ZoomLevel::Magnified(32)};
+    for (const c_ZoomLevel& level : levels)
+    {
+        const std::string name = level.IsReduced() ? "1_" + std::to_string(level.BlockSide())
+                                                   : std::to_string(level.Magnification());
+        canvas->SetZoomLevel(level);
+        canvas->CentreOn(wxPoint(8192, 8192));
+        Pump();
+        std::vector<double> redraws;
+        std::vector<double> motions;
+        for (int run = 0; run < 7; ++run)
+            redraws.push_back(SecondsOf([&] {
+                canvas->Refresh();
+                canvas->Update();
+            }));
+        for (int run = 0; run < 21; ++run)
+        {
+            wxMouseEvent motion(wxEVT_MOTION);
+            motion.m_x = 900 + 7 * run;
+            motion.m_y = 500 + 3 * run;
+            motion.SetEventObject(canvas);
+            motions.push_back(SecondsOf([&] {
+                canvas->ProcessWindowEvent(motion);
+                canvas->Update();
+            }));
+        }
+        PrintFigure("redraw_" + name + "_seconds", Median(redraws));
+        PrintFigure("outline_" + name + "_seconds", Median(motions));
+    }
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(canvas);
+    canvas->ProcessWindowEvent(leave);
+    canvas->SetZoomLevel(c_ZoomLevel::Magnified(1));
+    canvas->CentreOn(wxPoint(0, 0));
+    Pump();
+}
+
 // Maximises the main window, as a user does. Without a window manager (as
 // under Xvfb) nothing maximises it, and it is given the whole screen.
 void Maximise(wxFrame* frame)
@@ -271,6 +315,7 @@ int RunSteps(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxStrin
 
     Measured("paint", [&] { Drag(canvas); });
     MeasureOverviewUpkeep(frame, map);
+    MeasureLevels(canvas);
     Measured("zoom", [&] { ChangeZoom(map, 4); });
     Measured("fill", [&] { SendMenu(frame, ID_FLOOD_FILL); });
     answer.SetPath(target);

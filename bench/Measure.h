@@ -61,6 +61,7 @@ int FillCommand(int side, int runs);
 int FillsCommand(int runs);
 int PaintCommand(int runs);
 int ZoomCommand(int runs);
+int LevelsCommand(int runs);
 int MapChecksCommand(int runs);
 int StrokesCommand(int runs);
 int HistoryMemoryCommand();

@@ -28,6 +28,8 @@ const char* const kUsage =
     "                                 Colour, each with its undo and redo\n"
     "  paint RUNS                     a 200-stamp drag with repaints, 16K against 4K\n"
     "  zoom RUNS                      zoom changes of a 1920 x 1080 view, 16K against 4K\n"
+    "  levels RUNS                    16K, 1920 x 1080 view: redraw and brush outline at every level,\n"
+    "                                 a stamp repainted at 1/16, the reduced copies' memory\n"
     "  checks RUNS                    overview, coverage, find and snap on 16K; the overview's cost in a drag\n"
     "  strokes RUNS                   16K: a drag recorded for undo and not, 1000-pixel segments,\n"
     "                                 undo and redo of Flood Fill against the fill\n"
@@ -81,6 +83,8 @@ int main(int argc, char** argv)
         return PaintCommand(Number(argv[2]));
     if (command == "zoom" && argc == 3)
         return ZoomCommand(Number(argv[2]));
+    if (command == "levels" && argc == 3)
+        return LevelsCommand(Number(argv[2]));
     if (command == "checks" && argc == 3)
         return MapChecksCommand(Number(argv[2]));
     if (command == "strokes" && argc == 3)

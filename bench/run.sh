@@ -195,6 +195,7 @@ measure_pixels() {
   timed fill "$measure" fill 16384 "$pixel_runs"
   timed paint "$measure" paint $((pixel_runs * 4))
   timed zoom "$measure" zoom $((pixel_runs * 4))
+  timed levels "$measure" levels $((pixel_runs * 2))
   echo "strokes and undo" >&2
   timed strokes "$measure" strokes $((pixel_runs * 2))
   timed history-memory "$measure" history-memory
@@ -321,6 +322,27 @@ fill_tool_rows() {
   mib_row "  memory of the half-map fill beyond the map" "$(figure fills bucket_half_peak_mib)" "allowed" 64 1.0
 }
 
+# Every zoom level of a 1920 x 1080 view on 16K, against the time allowed:
+# headless (the rendering) and in the real windows (up to the end of the
+# repaint).
+level_rows() {
+  local level name
+  for level in 1/32 1/16 1/8 1/4 1/2 1 8 32; do
+    name=${level/\//_}
+    row "redraw 16K at $level, 1920 x 1080 view" "$(figure levels "redraw_$name")" "30 ms allowed" 0.030 1.0 ""
+    row "  the same in the real windows (GUI)" "$(figure gui-session "redraw_${name}_seconds")" "30 ms allowed" 0.030 \
+      1.0 ""
+    row "  brush outline, one motion (GUI)" "$(figure gui-session "outline_${name}_seconds")" "2 ms allowed" 0.002 1.0 ""
+  done
+  row "  brush outline worked out, 1/32 .. 32 (worst)" "$(figure levels outline_worst)" "2 ms allowed" 0.002 1.0 ""
+  local kept
+  for kept in 1_8 1_16 1_32; do
+    row "  first view at ${kept/_//}: its reduced copy made" "$(figure levels "first_redraw_$kept")" "-" "" - ""
+  done
+  row "stamp repainted at 1/16, 16K" "$(figure levels stamp_1_16)" "5 ms allowed" 0.005 1.0 ""
+  mib_row "reduced copies of a 16K map (1/8, 1/16, 1/32)" "$(figure levels reduced_mib)" "5 % of the map" 38.4 1.0
+}
+
 # Painting and undo on 16K: the history's cost beside the work it records.
 undo_rows() {
   row "drag 16K: 200 stamps joined, recorded for undo" "$(figure strokes drag_recorded)" \
@@ -365,6 +387,7 @@ other_rows() {
   row "paint 16K: 200 stamps, each whole view" "$(figure paint paint_view_16k)" "the same on 4K" \
     "$(figure paint paint_view_4k)" 1.2 ""
   row "zoom change 16K, 1920 x 1080 view" "$(figure zoom zoom_16k)" "the same on 4K" "$(figure zoom zoom_4k)" 1.2 ""
+  level_rows
   undo_rows
   fill_tool_rows
   check_rows

@@ -54,6 +54,7 @@ void cBiomeImageFrame::Init(int zoom)
     Bind(EVT_MAP_POINTER, &cBiomeImageFrame::OnPointer, this);
     Bind(EVT_MAP_PICK, &cBiomeImageFrame::OnPick, this);
     BuildRow(zoom);
+    m_Canvas->Bind(EVT_MAP_ZOOMED, &cBiomeImageFrame::OnCanvasZoomed, this);
     m_Canvas->SetZoom(zoom);
     ShowZoom();
     ShowTool();
@@ -109,9 +110,12 @@ wxString cBiomeImageFrame::GetZoomText() const
     return m_StatusBar != nullptr ? m_StatusBar->GetStatusText(kZoomField) : m_ZoomText->GetText();
 }
 
+// The slider shows the magnification, 1 at any level below it.
 void cBiomeImageFrame::ShowZoom()
 {
-    const wxString text = wxString::Format("Zoom : %d", m_ZoomSlider->GetValue());
+    const c_ZoomLevel& level = m_Canvas->GetZoomLevel();
+    m_ZoomSlider->SetValue(level.Magnification());
+    const wxString text = "Zoom : " + level.Text();
     if (m_StatusBar != nullptr)
         m_StatusBar->SetStatusText(text, kZoomField);
     else
@@ -154,8 +158,14 @@ void cBiomeImageFrame::ShowTool()
 
 void cBiomeImageFrame::OnZoom(wxCommandEvent& event)
 {
-    ShowZoom();
     m_Canvas->SetZoom(m_ZoomSlider->GetValue());
+    ShowZoom();
+    event.Skip();
+}
+
+void cBiomeImageFrame::OnCanvasZoomed(wxCommandEvent& event)
+{
+    ShowZoom();
     event.Skip();
 }
 

@@ -28,8 +28,9 @@ public:
     c_Canvas* GetCanvas() const { return m_Canvas; }
     c_OverviewWindow* GetOverview() const { return m_Overview; }
     wxSlider* GetZoomSlider() const { return m_ZoomSlider; }
-    // The texts of the row: "Zoom : " and the zoom, "X : x  Y : y" for the
-    // pixel under the pointer, and the biome there (both empty off the map).
+    // The texts of the row: "Zoom : " and the zoom level ("1/8" below 1),
+    // "X : x  Y : y" for the pixel under the pointer, and the biome there
+    // (both empty off the map).
     wxString GetZoomText() const;
     const wxString& GetPointerText() const { return m_PointerLabel; }
     const wxString& GetBiomeText() const { return m_BiomeLabel; }
@@ -53,6 +54,7 @@ private:
     void BuildOverview();
     wxSizer* MapAndOverview();
     void OnZoom(wxCommandEvent& event);
+    void OnCanvasZoomed(wxCommandEvent& event);
     void OnPointer(c_PointerEvent& event);
     void OnPick(c_PointerEvent& event);
     void OnMapEdited(c_MapEditedEvent& event);

@@ -65,11 +65,13 @@ void c_Canvas::SetPaintColour(wxColour colour)
         return;
     if (m_Brush.SetColour(colour))
         m_Colour = colour;
+    UpdateOutline();
 }
 
 void c_Canvas::SetPaintBrush(c_PaintBrush brush)
 {
     m_Brush.SetBrush(brush);
+    UpdateOutline();
 }
 
 void c_Canvas::SetTool(c_ToolKind kind)
@@ -101,6 +103,7 @@ void c_Canvas::Edited(const c_PixelRect& changed, c_ChangeOutcome outcome, std::
     c_MapEditedEvent event(EVT_MAP_EDITED, GetId(), changed, outcome == c_ChangeOutcome::HistoryCleared);
     event.SetFilled(std::move(filled));
     event.SetEventObject(this);
+    m_Reduced.MapChanged(changed);
     ProcessWindowEvent(event);
     // The biome under a pointer that stays put may have changed with it.
     if (m_PointerOnMap && changed.Contains(m_PointerPixel.x, m_PointerPixel.y))
@@ -140,6 +143,7 @@ void c_Canvas::OnMotion(wxMouseEvent& event)
     m_PointerPosition = event.GetPosition();
     m_PointerOnCanvas = true;
     const c_PixelPoint pixel = PixelUnder(event.GetPosition());
+    MoveOutline(event.GetPosition(), true);
     ShowPointer(pixel, true);
     if (!event.Dragging())
     {
@@ -160,9 +164,18 @@ void c_Canvas::OnButtonUp(wxMouseEvent& event)
     event.Skip();
 }
 
+// Ctrl+wheel zooms about the pointer; the wheel alone turns the brush and
+// goes on to scroll the view.
 void c_Canvas::OnMouseWheel(wxMouseEvent& event)
 {
-    m_Brush.Turn(event.GetWheelRotation() > 0 ? 1 : -1);
+    const bool forward = event.GetWheelRotation() > 0;
+    if (event.ControlDown())
+    {
+        ZoomAround(forward ? m_Level.In() : m_Level.Out(), event.GetPosition());
+        return;
+    }
+    m_Brush.Turn(forward ? 1 : -1);
+    UpdateOutline();
     event.Skip();
 }
 

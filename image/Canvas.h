@@ -7,8 +7,11 @@
 #include "image/MapEditedEvent.h"
 #include "image/PointerEvent.h"
 #include "image/ToolKind.h"
+#include "raster/BrushOutline.h"
 #include "raster/PixelRect.h"
 #include "raster/Recolouring.h"
+#include "raster/ReducedViews.h"
+#include "raster/ZoomLevel.h"
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
@@ -18,13 +21,16 @@
 #include <optional>
 
 // The drawing surface of one map window. It owns the map's document, shows
-// it magnified by a whole-number zoom, scrolled by whole image rows and
-// columns, and hands clicks and drags to the chosen tool, which paints with
-// the canvas's own copy of the paint brush and its colour. A click with
-// Ctrl held picks a colour whatever the tool.
+// it at a zoom level (magnified by a whole number, or reduced by blocks),
+// scrolled by whole cells (image pixels, or blocks below 1), and hands
+// clicks and drags to the chosen tool, which paints with the canvas's own
+// copy of the paint brush and its colour. A click with Ctrl held picks a
+// colour whatever the tool. Over the map it outlines what a click with the
+// brush would paint.
 //
 // Its work is split by job: Canvas.cpp (the document's commands and the
-// mouse), CanvasDrawing.cpp, CanvasScrolling.cpp and CanvasPointer.cpp.
+// mouse), CanvasDrawing.cpp, CanvasScrolling.cpp, CanvasPointer.cpp and
+// CanvasOutline.cpp.
 class c_Canvas : public wxHVScrolledWindow
 {
 public:
@@ -43,7 +49,25 @@ public:
     void SetTool(c_ToolKind kind);
 
     int GetZoom() const { return m_Zoom; }
+    // The magnification: 1 at any level below 1.
+    int GetZoom() const { return m_Level.Magnification(); }
+    // Keeps the first image pixel in view; sends EVT_MAP_ZOOMED.
     void SetZoom(int zoom);
+    const c_ZoomLevel& GetZoomLevel() const { return m_Level; }
+    void SetZoomLevel(const c_ZoomLevel& level);
+    // The same, keeping the image pixel under a client position under it.
+    void ZoomAround(const c_ZoomLevel& level, const wxPoint& clientPosition);
+    // Zoom In and Zoom Out keep the middle of the view.
+    void ZoomIn();
+    void ZoomOut();
+    // The largest level that shows the whole map, from its corner.
+    void ShowWholeMap();
+
+    // Whether the brush outline follows the pointer (only while the brush
+    // is the tool).
+    void ShowBrushOutline(bool show);
+    // Where it is drawn now, in view pixels; empty while hidden.
+    const c_BrushOutline& GetBrushOutline() const { return m_Outline; }
 
     wxImage& GetImage() { return m_Document.Image(); }
     const wxImage& GetImage() const { return m_Document.Image(); }
@@ -82,12 +106,16 @@ public:
     // The same, and again if the view changes size before it is next drawn.
     void CentreOnAfterLayout(const wxPoint& pixel);
 
-    // Client position to image pixel, by whole zoomed pixels.
+    // Client position to image pixel, by whole zoomed pixels; below 1, the
+    // middle of the block there (kept within the map).
     wxPoint ImagePixelAt(const wxPoint& clientPosition) const;
 
     // Tells the map window where the pointer is and whether it is on the
     // map, again: what it shows of the pixel there may have changed.
     void SendPointer();
+    // An outline shown while the view scrolls moves with the map: the whole
+    // view is drawn again instead.
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
 protected:
     wxCoord OnGetRowHeight(size_t row) const override;
@@ -98,7 +126,7 @@ private:
     struct c_ViewKey
     {
         wxPosition first;
-        int zoom = 0;
+        c_ZoomLevel zoom;
         wxSize size;
         wxColour background;
         bool operator==(const c_ViewKey& other) const
@@ -111,6 +139,18 @@ private:
     void Init();
     c_ViewKey CurrentViewKey() const;
     void OnDraw(wxDC& dc, const wxRect& area);
+    wxImage RenderArea(const c_ViewKey& key, const wxRect& area);
+    // Draws what changed since into the kept view.
+    void UpdateKeptView(const c_ViewKey& key);
+    void DrawOutline(wxDC& dc) const;
+    // Asks for part of the view to be drawn again from the kept view.
+    void RefreshView(const c_PixelRect& viewArea);
+    // The view's top-left cell.
+    c_PixelPoint FirstCell() const;
+    void ApplyLevel(const c_ZoomLevel& level, c_PixelPoint firstCell);
+    void MoveOutline(const wxPoint& clientPosition, bool onCanvas);
+    // Works the outline out again for the pointer, the brush and the view.
+    void UpdateOutline();
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnEnterWindow(wxMouseEvent& event);
@@ -140,7 +180,8 @@ private:
     // Sends EVT_MAP_VIEW_MOVED when the view shows another part of the map.
     void NoteViewMoves();
 
-    int m_Zoom = 1;
+    c_ZoomLevel m_Level;
+    c_ReducedViews m_Reduced;
     int m_ImageWidth = 0;
     int m_ImageHeight = 0;
     wxColour m_Colour;
@@ -171,6 +212,12 @@ private:
     // laid out or uncovered, and rendering it at zoom 8 costs tens of ms.
     wxBitmap m_LastView;
     c_ViewKey m_LastViewKey;
+    // The part of the kept view whose map pixels changed since it was drawn.
+    wxRect m_StaleView;
+    bool m_OutlineWanted = true;
+    bool m_OutlineOnCanvas = false;
+    wxPoint m_OutlinePosition;
+    c_BrushOutline m_Outline;
 
     wxDECLARE_EVENT_TABLE();
 };

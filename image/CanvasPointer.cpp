@@ -20,6 +20,7 @@ void c_Canvas::ShowToolCursor()
 void c_Canvas::OnLeaveWindow(wxMouseEvent& event)
 {
     m_PointerOnCanvas = false;
+    MoveOutline(event.GetPosition(), false);
     ShowPointer({}, false);
     event.Skip();
 }

@@ -5,3 +5,6 @@
 // Sent by a canvas and passed up to its map window when the part of the map
 // in view moved or changed size.
 wxDECLARE_EVENT(EVT_MAP_VIEW_MOVED, wxCommandEvent);
+// Sent by a canvas and passed up to its map window when its zoom level
+// changed, whatever changed it.
+wxDECLARE_EVENT(EVT_MAP_ZOOMED, wxCommandEvent);

@@ -133,9 +133,15 @@ void ComputeBlockRow(const wxImage& map, int blockSide, int blockRow, const c_Pi
 
 void c_MapOverview::Build(const wxImage& map)
 {
+    const int longestSide = map.IsOk() ? std::max(map.GetWidth(), map.GetHeight()) : 0;
+    Build(map, CeilDiv(longestSide, kLargestSide));
+}
+
+void c_MapOverview::Build(const wxImage& map, int blockSide)
+{
     m_MapWidth = map.IsOk() ? map.GetWidth() : 0;
     m_MapHeight = map.IsOk() ? map.GetHeight() : 0;
-    m_BlockSide = std::max(1, CeilDiv(std::max(m_MapWidth, m_MapHeight), kLargestSide));
+    m_BlockSide = std::max(1, blockSide);
     if (m_MapWidth == 0 || m_MapHeight == 0)
     {
         m_Picture = wxImage();

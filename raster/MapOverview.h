@@ -20,6 +20,8 @@ public:
 
     // Computes every block of the map.
     void Build(const wxImage& map);
+    // The same with blocks of the given side, however large the picture.
+    void Build(const wxImage& map, int blockSide);
     // Computes again only the blocks that the changed map rectangle touches
     // and returns the overview pixels whose colour changed, as the smallest
     // rectangle that holds them (empty when none did).

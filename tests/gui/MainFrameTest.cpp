@@ -27,6 +27,9 @@ const ExpectedItem kMenuItems[] = {
     {"Biome", "Save\tCtrl+S", 12210},
     {"Edit", "Undo\tCtrl+Z", 12000},
     {"Edit", "Redo\tCtrl+Y", 12001},
+    {"View", "Zoom In\tCtrl++", 12200},
+    {"View", "Zoom Out\tCtrl+-", 12201},
+    {"View", "Whole Map\tCtrl+0", 12202},
     {"Tools", "Flood Fill", 10213},
     {"Tools", "Biome Coverage", 12100},
     {"Tools", "Find Off-Palette Pixels", 12101},
@@ -92,7 +95,7 @@ TEST_F(FrameTest, MenusAreBuiltAsListed)
     StartFrame();
     wxMenuBar* bar = m_Frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    const char* titles[] = {"Biome", "Edit", "Tools", "Palette", "Paint Tools", "Help & About"};
+    const char* titles[] = {"Biome", "Edit", "View", "Tools", "Palette", "Paint Tools", "Help & About"};
     ASSERT_EQ(bar->GetMenuCount(), std::size(titles));
     size_t row = 0;
     for (size_t m = 0; m < bar->GetMenuCount(); ++m)

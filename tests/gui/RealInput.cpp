@@ -37,31 +37,48 @@ bool TurnWheel(wxWindow* window, const wxPoint& point, int notches)
     return ok;
 }
 
-bool PressKey(wxWindow* window, const char* key, bool ctrl, bool shift)
+namespace
+{
+// Presses the keys in turn at a point of the window and lets them go in
+// the opposite order.
+bool PressKeysAt(wxWindow* window, const wxPoint& point, unsigned long keysym, bool ctrl, bool shift)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return false;
     int eventBase, errorBase, major, minor;
-    const bool ok = XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor);
+    const bool ok = XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)
+                    && XKeysymToKeycode(display, keysym) != 0;
     if (ok)
     {
-        const wxPoint screen = window->ClientToScreen(wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2));
+        const wxPoint screen = window->ClientToScreen(point);
         XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
-        std::vector<KeyCode> held;
+        std::vector<KeyCode> keys;
         if (ctrl)
-            held.push_back(XKeysymToKeycode(display, XK_Control_L));
+            keys.push_back(XKeysymToKeycode(display, XK_Control_L));
         if (shift)
-            held.push_back(XKeysymToKeycode(display, XK_Shift_L));
-        held.push_back(XKeysymToKeycode(display, XStringToKeysym(key)));
-        for (const KeyCode code : held)
-            XTestFakeKeyEvent(display, code, True, CurrentTime);
-        for (auto code = held.rbegin(); code != held.rend(); ++code)
-            XTestFakeKeyEvent(display, *code, False, CurrentTime);
+            keys.push_back(XKeysymToKeycode(display, XK_Shift_L));
+        keys.push_back(XKeysymToKeycode(display, keysym));
+        for (KeyCode key : keys)
+            XTestFakeKeyEvent(display, key, True, CurrentTime);
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            XTestFakeKeyEvent(display, *key, False, CurrentTime);
         XSync(display, False);
     }
     XCloseDisplay(display);
     return ok;
+}
+}
+
+bool PressKey(wxWindow* window, const char* key, bool ctrl, bool shift)
+{
+    const wxSize size = window->GetClientSize();
+    return PressKeysAt(window, wxPoint(size.x / 2, size.y / 2), XStringToKeysym(key), ctrl, shift);
+}
+
+bool PressControlKey(wxWindow* window, const wxPoint& point, unsigned long keysym, bool shift)
+{
+    return PressKeysAt(window, point, keysym, true, shift);
 }
 
 bool WaitUntil(const std::function<bool()>& done)

@@ -19,6 +19,10 @@ bool TurnWheel(wxWindow* window, const wxPoint& point, int notches);
 // as X names it ("g", "R", "s"), with Ctrl and Shift as asked. False when
 // the X server cannot take test input.
 bool PressKey(wxWindow* window, const char* key, bool ctrl = false, bool shift = false);
+// Moves the pointer over a point of the window and presses a key there with
+// Ctrl held (and Shift when shift is set), as the user types it; keysym is
+// the X key symbol. False when the X server cannot take test input.
+bool PressControlKey(wxWindow* window, const wxPoint& point, unsigned long keysym, bool shift = false);
 
 // Lets events run until done() holds or about five seconds have passed;
 // returns done().

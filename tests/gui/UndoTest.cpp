@@ -130,8 +130,11 @@ TEST_F(FrameTest, AFastDragPaintsTheWholeSegmentAndRepaintsItOnce)
     EXPECT_EQ(PixelOf(image, 250, 250), (Rgb{0, 0, 0}));
     ASSERT_EQ(repaints.boxes.size(), 1u);
     // The first stamp painted columns and rows 92 to 131; the next stamps,
-    // one row lower, add row 132 from column 93 on.
-    EXPECT_EQ(repaints.boxes[0], wxRect(93, 93, 339, 189));
+    // one row lower, add row 132 from column 93 on. The brush outline moved
+    // to the pointer in the same repaint.
+    const c_PixelRect outline = canvas->GetBrushOutline().bounds;
+    EXPECT_EQ(repaints.boxes[0],
+              wxRect(93, 93, 339, 189).Union(wxRect(outline.x, outline.y, outline.width, outline.height)));
     SendMouse(canvas, wxEVT_LEFT_UP, 400, 250, false);
 }
 
