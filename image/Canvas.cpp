@@ -81,8 +81,7 @@ void c_Canvas::SetTool(c_ToolKind kind)
     EndStroke();
     m_ToolKind = kind;
     m_Tool = m_Tools[int(kind)].get();
-    // The brush outline under the pointer is to be shown exactly while
-    // m_Tool->ShowsBrushOutline(): hide or show it here.
+    ShowBrushOutline(m_Tool->ShowsBrushOutline());
     ShowToolCursor();
 }
 

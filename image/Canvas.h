@@ -48,7 +48,6 @@ public:
     // Ends any stroke of the tool chosen before.
     void SetTool(c_ToolKind kind);
 
-    int GetZoom() const { return m_Zoom; }
     // The magnification: 1 at any level below 1.
     int GetZoom() const { return m_Level.Magnification(); }
     // Keeps the first image pixel in view; sends EVT_MAP_ZOOMED.
