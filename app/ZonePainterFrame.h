@@ -15,6 +15,9 @@
 
 class AboutDialog;
 class c_HistoryBudget;
+class c_LeftJournals;
+class c_RecoveryFolder;
+struct c_MapSource;
 class HelpDialog;
 class c_MapSizeDialog;
 class cBiomeImageFrame;
@@ -56,6 +59,10 @@ public:
     // chose (the paths given at start-up); relative paths are taken from
     // the working folder.
     void OpenMapFiles(const wxArrayString& paths);
+
+    // At start-up: offers to recover the maps that programs now gone left
+    // unsaved.
+    void OfferRecovery();
 
     // Save PNG File for this map; false when cancelled or failed.
     bool SaveMap(cBiomeImageFrame* imageFrame);
@@ -117,6 +124,9 @@ private:
     c_MapWindowLinks MapWindowLinks();
     void OpenImageFrame(cBiomeImageFrame* frame);
     void OpenMapFile(const wxString& path);
+    // Keeps a recovery journal of the map's unsaved changes.
+    void AttachJournal(cBiomeImageFrame* frame, const c_MapSource& source);
+    void RecoverMap(const std::string& journal, c_LeftJournals& left);
     void OnCloseMap(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
 
@@ -139,6 +149,7 @@ private:
     std::int32_t m_PaintBrushIndex = 0;
     c_PaintBrush m_PaintBrush;
     std::shared_ptr<c_HistoryBudget> m_HistoryBudget;
+    std::unique_ptr<c_RecoveryFolder> m_Recovery;
 
     wxDECLARE_EVENT_TABLE();
 };
