@@ -154,6 +154,9 @@ measure_pixels() {
   echo "strokes and undo" >&2
   timed strokes "$measure" strokes $((pixel_runs * 2))
   timed history-memory "$measure" history-memory
+  echo "recovery journals" >&2
+  mkdir -p "$work/journals"
+  timed recovery "$measure" recovery "$pixel_runs" "$work/map-zp.png" "$work/journals"
 }
 
 measure_checks() {
@@ -271,6 +274,15 @@ undo_rows() {
     "allowed" 64 1.0
 }
 
+# Recovery journals: what they add to painting, their size, recovering.
+recovery_rows() {
+  row "drag 16K: 200 stamps, recorded and journalled" "$(figure recovery drag_journalled)" \
+    "the same drag recorded only" "$(figure recovery drag_recorded)" 1.1 ""
+  mib_row "journal of 100 strokes of 200 stamps, 16K" "$(figure recovery journal_mib)" \
+    "their undo history" "$(figure recovery history_mib)" 2.0
+  row "recover 16K after 100 strokes" "$(figure recovery recover)" "opening the map" "$(figure recovery open)" 2 ""
+}
+
 print_header() {
   echo
   echo "Zone Painter against its peers, $(date -u +%Y-%m-%d), $(nproc) cores, $png_runs PNG runs, medians"
@@ -296,6 +308,7 @@ other_rows() {
     "$(figure paint paint_view_4k)" 1.2 ""
   row "zoom change 16K, 1920 x 1080 view" "$(figure zoom zoom_16k)" "the same on 4K" "$(figure zoom zoom_4k)" 1.2 ""
   undo_rows
+  recovery_rows
   check_rows
   memory_row "peak memory: open, paint, fill, save 16K" "$(figure session peak_mib | cut -d. -f1)"
   memory_row "  the same in the real windows (GUI)" "$(awk '{ printf "%.0f", $1 / 1024 }' "$work/gui-rss.out")"
@@ -312,6 +325,8 @@ main() {
   build_release
   rm -rf "$work"
   mkdir -p "$work"
+  # The GUI sessions journal their maps here, not among the user's.
+  export XDG_STATE_HOME="$work/state"
   make_maps
   measure_open
   if [ "${ZP_BENCH_ONLY:-}" != open ]; then

@@ -1,11 +1,20 @@
 #include "document/MapJournal.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+
+namespace
+{
+constexpr std::size_t kLargestCopy = std::size_t(4) << 20;
+}
 
 c_MapJournal::c_MapJournal(std::string path, c_JournalHead head, ProblemReport report)
     : m_Path(std::move(path)), m_Report(std::move(report)), m_Head(std::move(head))
@@ -35,24 +44,40 @@ c_MapJournal::~c_MapJournal()
     RemoveFile();
 }
 
+// Copying a stroke's pixels takes a fraction of painting it, finding their
+// runs nearly as long; the copy of a whole-map fill would be as large as
+// the map, its runs are few.
 void c_MapJournal::RecordStep(const wxImage& image, const c_PixelArea& area)
 {
-    Queue({c_Job::c_Kind::Step, ReadColourRuns(image, area), {}, {}});
+    std::size_t pixels = 0;
+    for (const c_PixelSegment& segment : area)
+        pixels += segment.length;
+    if (pixels <= kLargestCopy)
+    {
+        std::vector<unsigned char> buffer;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            buffer.swap(m_Spare);
+        }
+        Queue({c_Job::c_Kind::Step, CopyAreaPixels(image, area, std::move(buffer)), {}, {}, {}});
+    }
+    else
+        Queue({c_Job::c_Kind::Step, {}, ReadColourRuns(image, area), {}, {}});
 }
 
 void c_MapJournal::Clear()
 {
-    Queue({c_Job::c_Kind::Clear, {}, {}, {}});
+    Queue({c_Job::c_Kind::Clear, {}, {}, {}, {}});
 }
 
 void c_MapJournal::Saved(const c_MapSource& source)
 {
-    Queue({c_Job::c_Kind::Source, {}, source, {}});
+    Queue({c_Job::c_Kind::Source, {}, {}, source, {}});
 }
 
 void c_MapJournal::Adopt(std::string stepRecords)
 {
-    Queue({c_Job::c_Kind::Records, {}, {}, std::move(stepRecords)});
+    Queue({c_Job::c_Kind::Records, {}, {}, {}, std::move(stepRecords)});
 }
 
 void c_MapJournal::Flush()
@@ -75,8 +100,14 @@ void c_MapJournal::Queue(c_Job job)
     m_Wake.notify_one();
 }
 
+// The journal's thread yields to painting: as a batch thread of lower
+// priority it never takes the processor from the painting thread when it
+// wakes for a step, on a machine whose cores are all busy.
 void c_MapJournal::Run()
 {
+    sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;)
     {
@@ -109,6 +140,13 @@ void c_MapJournal::Do(c_Job& job)
         m_Head.source = job.source;
         return;
     case c_Job::c_Kind::Step:
+        if (!job.pixels.area.empty())
+        {
+            job.runs = ColourRunsOf(job.pixels);
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (job.pixels.rgb.capacity() > m_Spare.capacity())
+                m_Spare.swap(job.pixels.rgb);
+        }
         Append(FrameRecord(c_RecordKind::Step, EncodeStep(job.runs)));
         return;
     case c_Job::c_Kind::Records:

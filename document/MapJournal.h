@@ -52,6 +52,8 @@ private:
             Source,
             Records
         } kind;
+        // A small step's pixels are copied, a large one's read as runs.
+        c_AreaPixels pixels;
         c_ColourRuns runs;
         c_MapSource source;
         std::string records;
@@ -75,6 +77,9 @@ private:
     std::condition_variable m_Wake;
     std::condition_variable m_Idle;
     std::deque<c_Job> m_Jobs;
+    // The memory of the last step copied, for the next: fresh pages cost
+    // more than copying into them.
+    std::vector<unsigned char> m_Spare;
     bool m_Busy = false;
     bool m_Stop = false;
     std::thread m_Thread;

@@ -33,6 +33,19 @@ void AddRectToArea(c_PixelArea& area, const c_PixelRect& rect, int imageWidth, i
 // What the image holds over the area, as runs.
 c_ColourRuns ReadColourRuns(const wxImage& image, const c_PixelArea& area);
 
+// The area's pixels copied as they are, segment after segment: a copy is
+// quicker to take than runs, which can then be found elsewhere.
+struct c_AreaPixels
+{
+    c_PixelArea area;
+    std::vector<unsigned char> rgb;
+    // Empty for an image without alpha.
+    std::vector<unsigned char> alpha;
+};
+// Takes the colours into buffer, whose memory is reused.
+c_AreaPixels CopyAreaPixels(const wxImage& image, c_PixelArea area, std::vector<unsigned char> buffer = {});
+c_ColourRuns ColourRunsOf(const c_AreaPixels& pixels);
+
 // Writes the runs into the image; false, writing nothing, when any run
 // lies outside it.
 bool WriteColourRuns(wxImage& image, const c_ColourRuns& runs);
