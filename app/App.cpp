@@ -18,6 +18,7 @@ bool cApp::OnInit()
 {
     m_Frame = new cZonePainterFrame();
     m_Frame->Show(true);
+    m_Frame->CallAfter(&cZonePainterFrame::OfferRecovery);
     // The files are opened once the event loop runs, with the frame on
     // screen behind their progress and messages.
     wxArrayString paths = argv.GetArguments();

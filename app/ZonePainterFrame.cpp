@@ -1,6 +1,7 @@
 #include "app/ZonePainterFrame.h"
 
 #include "document/HistoryBudget.h"
+#include "document/RecoveryFolder.h"
 #include "image/BiomeImageFrame.h"
 #include "palette/StartupPalette.h"
 
@@ -92,7 +93,8 @@ const MenuSpec kMenus[] = {
 cZonePainterFrame::cZonePainterFrame()
     : wxMDIParentFrame(nullptr, wxID_ANY, "Zone Painter", wxPoint(0, 0), wxSize(1920, 1080),
                        wxDEFAULT_FRAME_STYLE | wxFULL_REPAINT_ON_RESIZE, "frame"),
-      m_HistoryBudget(std::make_shared<c_HistoryBudget>())
+      m_HistoryBudget(std::make_shared<c_HistoryBudget>()),
+      m_Recovery(std::make_unique<c_RecoveryFolder>(DefaultRecoveryFolder()))
 {
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxInitAllImageHandlers();
@@ -108,6 +110,8 @@ cZonePainterFrame::cZonePainterFrame()
     BuildPaintBar(m_ToolBar, m_PaintBarBaseID);
     m_ToolBar->Realize();
     CreateLogWindow();
+    if (!m_Recovery->IsOk())
+        Log("Cannot use the recovery folder " + wxString(m_Recovery->Folder()) + " : unsaved maps cannot be recovered\n");
     m_PaintBrushIndex = 0;
     m_PaintColour = m_Palette.GetColour(0);
     m_PaintBrush = m_PaintBrushList.GetBrush(static_cast<std::uint32_t>(m_PaintBrushIndex));

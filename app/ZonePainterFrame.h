@@ -17,6 +17,9 @@
 
 class AboutDialog;
 class c_HistoryBudget;
+class c_LeftJournals;
+class c_RecoveryFolder;
+struct c_MapSource;
 class HelpDialog;
 class c_MapSizeDialog;
 class c_CheckMapWindow;
@@ -59,6 +62,10 @@ public:
     // chose (the paths given at start-up); relative paths are taken from
     // the working folder.
     void OpenMapFiles(const wxArrayString& paths);
+
+    // At start-up: offers to recover the maps that programs now gone left
+    // unsaved.
+    void OfferRecovery();
 
     // Save PNG File for this map; false when cancelled or failed.
     bool SaveMap(cBiomeImageFrame* imageFrame);
@@ -148,6 +155,9 @@ private:
     c_MapWindowLinks MapWindowLinks();
     void OpenImageFrame(cBiomeImageFrame* frame);
     void OpenMapFile(const wxString& path);
+    // Keeps a recovery journal of the map's unsaved changes.
+    void AttachJournal(cBiomeImageFrame* frame, const c_MapSource& source);
+    void RecoverMap(const std::string& journal, c_LeftJournals& left);
     void OnCloseMap(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
 
@@ -176,6 +186,7 @@ private:
     c_CheckRules m_CheckRules;
     wxString m_CheckRulesPath;
     c_ToolKind m_Tool = c_ToolKind::PaintBrush;
+    std::unique_ptr<c_RecoveryFolder> m_Recovery;
 
     wxDECLARE_EVENT_TABLE();
 };

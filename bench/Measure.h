@@ -65,4 +65,5 @@ int LevelsCommand(int runs);
 int MapChecksCommand(int runs);
 int StrokesCommand(int runs);
 int HistoryMemoryCommand();
+int RecoveryCommand(int runs, const std::string& mapFile, const std::string& folder);
 int SessionCommand(const std::string& source, const std::string& path);

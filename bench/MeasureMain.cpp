@@ -34,6 +34,8 @@ const char* const kUsage =
     "  strokes RUNS                   16K: a drag recorded for undo and not, 1000-pixel segments,\n"
     "                                 undo and redo of Flood Fill against the fill\n"
     "  history-memory                 the undo history that 100 strokes on a 16K map keep\n"
+    "  recovery RUNS MAP.png DIR      16K: a drag journalled and not, the journal of 100 strokes,\n"
+    "                                 recovering from it against opening MAP.png\n"
     "  session IN.png OUT.png         open, paint, fill and save one map\n";
 
 int Usage()
@@ -91,6 +93,8 @@ int main(int argc, char** argv)
         return StrokesCommand(Number(argv[2]));
     if (command == "history-memory" && argc == 2)
         return HistoryMemoryCommand();
+    if (command == "recovery" && argc == 5)
+        return RecoveryCommand(Number(argv[2]), argv[3], argv[4]);
     if (command == "session" && argc == 4)
         return SessionCommand(argv[2], argv[3]);
     return Usage();

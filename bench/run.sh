@@ -201,6 +201,9 @@ measure_pixels() {
   timed history-memory "$measure" history-memory
   echo "bucket fill and replace colour" >&2
   timed fills "$measure" fills "$pixel_runs"
+  echo "recovery journals" >&2
+  mkdir -p "$work/journals"
+  timed recovery "$measure" recovery "$pixel_runs" "$work/map-zp.png" "$work/journals"
 }
 
 measure_checks() {
@@ -361,6 +364,15 @@ undo_rows() {
     "allowed" 64 1.0
 }
 
+# Recovery journals: what they add to painting, their size, recovering.
+recovery_rows() {
+  row "drag 16K: 200 stamps, recorded and journalled" "$(figure recovery drag_journalled)" \
+    "the same drag recorded only" "$(figure recovery drag_recorded)" 1.1 ""
+  mib_row "journal of 100 strokes of 200 stamps, 16K" "$(figure recovery journal_mib)" \
+    "their undo history" "$(figure recovery history_mib)" 2.0
+  row "recover 16K after 100 strokes" "$(figure recovery recover)" "opening the map" "$(figure recovery open)" 2 ""
+}
+
 print_header() {
   echo
   echo "Zone Painter against its peers, $(date -u +%Y-%m-%d), $(nproc) cores, $png_runs PNG runs, medians"
@@ -390,6 +402,7 @@ other_rows() {
   level_rows
   undo_rows
   fill_tool_rows
+  recovery_rows
   check_rows
   memory_row "peak memory: open, paint, fill, save 16K" "$(figure session peak_mib | cut -d. -f1)"
   memory_row "  the same in the real windows, file dialogs shown (GUI)" "$(awk '{ printf "%.0f", $1 / 1024 }' "$work/gui-rss.out")"
@@ -406,6 +419,8 @@ main() {
   build_release
   rm -rf "$work"
   mkdir -p "$work"
+  # The GUI sessions journal their maps here, not among the user's.
+  export XDG_STATE_HOME="$work/state"
   make_maps
   [ "${ZP_BENCH_ONLY:-}" = check ] || measure_open
   [ "${ZP_BENCH_ONLY:-}" = open ] || measure_command_line

@@ -21,3 +21,44 @@ void c_FillUndoStep::Redo(wxImage& image)
 {
     PaintMaskedPixels(image, *m_Filled, m_After);
 }
+
+void c_FillUndoStep::AddArea(c_PixelArea& area, int, int) const
+{
+    for (std::size_t page = 0; page < m_Filled->PageCount(); ++page)
+    {
+        const std::uint32_t start = std::uint32_t(page * c_PixelMask::kPagePixels);
+        switch (m_Filled->PageState(page))
+        {
+        case c_PixelMask::c_PageState::Clear:
+            break;
+        case c_PixelMask::c_PageState::Full:
+            area.push_back({start, std::uint32_t(m_Filled->PagePixels(page))});
+            break;
+        case c_PixelMask::c_PageState::Runs:
+            for (const c_PixelMask::c_Run& run : m_Filled->PageRuns(page))
+                area.push_back({start + run.first, run.length});
+            break;
+        case c_PixelMask::c_PageState::Bits:
+            AddSetBits(area, m_Filled->PageBits(page), m_Filled->PagePixels(page), start);
+            break;
+        }
+    }
+}
+
+void c_FillUndoStep::AddSetBits(c_PixelArea& area, const std::uint16_t* words, std::size_t pixels, std::uint32_t start)
+{
+    const auto isSet = [words](std::size_t i) { return (words[i / 16] >> (i % 16)) & 1u; };
+    for (std::size_t i = 0; i < pixels;)
+    {
+        if (!isSet(i))
+        {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < pixels && isSet(end))
+            ++end;
+        area.push_back({start + std::uint32_t(i), std::uint32_t(end - i)});
+        i = end;
+    }
+}

@@ -18,8 +18,11 @@ public:
     void Redo(wxImage& image) override;
     std::size_t Bytes() const override { return sizeof(*this) + m_Filled->Bytes(); }
     c_PixelRect Bounds() const override { return m_Bounds; }
+    void AddArea(c_PixelArea& area, int imageWidth, int imageHeight) const override;
 
 private:
+    static void AddSetBits(c_PixelArea& area, const std::uint16_t* words, std::size_t pixels, std::uint32_t start);
+
     std::shared_ptr<const c_PixelMask> m_Filled;
     unsigned char m_Before[3];
     unsigned char m_After[3];

@@ -129,7 +129,27 @@ c_ChangeOutcome c_MapDocument::ReplaceColour(c_PixelPoint seed, const unsigned c
 c_ChangeOutcome c_MapDocument::AddStep(std::unique_ptr<c_UndoStep> step)
 {
     EndStroke();
-    return m_History.Add(std::move(step)) ? c_ChangeOutcome::Recorded : c_ChangeOutcome::HistoryCleared;
+    c_PixelArea area;
+    AddAreaOf(step.get(), area);
+    const bool kept = m_History.Add(std::move(step));
+    JournalStep(area);
+    return kept ? c_ChangeOutcome::Recorded : c_ChangeOutcome::HistoryCleared;
+}
+
+void c_MapDocument::AddAreaOf(const c_UndoStep* step, c_PixelArea& area) const
+{
+    if (m_Journal && step != nullptr)
+        step->AddArea(area, m_Image.GetWidth(), m_Image.GetHeight());
+}
+
+void c_MapDocument::JournalStep(const c_PixelArea& area)
+{
+    if (!m_Journal)
+        return;
+    if (IsModified())
+        m_Journal->RecordStep(m_Image, area);
+    else
+        m_Journal->Clear();
 }
 
 c_RecolourResult c_MapDocument::Recolour(const ColourMapping& mapping)
@@ -174,7 +194,12 @@ c_ChangeOutcome c_MapDocument::FinishChange(std::unique_ptr<c_TileRecorder> chan
     change.reset();
     if (!step)
     {
+        // Too large to undo: its tiles are gone, its bounds are still known.
         m_History.Forget();
+        c_PixelArea area;
+        if (m_Journal)
+            AddRectToArea(area, changed, m_Image.GetWidth(), m_Image.GetHeight());
+        JournalStep(area);
         return c_ChangeOutcome::HistoryCleared;
     }
     return AddStep(std::move(step));
@@ -190,16 +215,28 @@ bool c_MapDocument::CanRedo() const
     return m_History.CanRedo() && m_StrokeChanged.IsEmpty();
 }
 
+// The step's area is taken before it runs: the budget may drop the step
+// as it runs.
 c_PixelRect c_MapDocument::Undo()
 {
     EndStroke();
-    return m_History.Undo(m_Image);
+    c_PixelArea area;
+    AddAreaOf(m_History.StepToUndo(), area);
+    const c_PixelRect changed = m_History.Undo(m_Image);
+    if (!changed.IsEmpty())
+        JournalStep(area);
+    return changed;
 }
 
 c_PixelRect c_MapDocument::Redo()
 {
     EndStroke();
-    return m_History.Redo(m_Image);
+    c_PixelArea area;
+    AddAreaOf(m_History.StepToRedo(), area);
+    const c_PixelRect changed = m_History.Redo(m_Image);
+    if (!changed.IsEmpty())
+        JournalStep(area);
+    return changed;
 }
 
 bool c_MapDocument::IsModified() const
@@ -211,4 +248,12 @@ void c_MapDocument::MarkSaved()
 {
     EndStroke();
     m_History.MarkSaved();
+    if (m_Journal)
+        m_Journal->Clear();
+}
+
+void c_MapDocument::MarkUnsaved()
+{
+    EndStroke();
+    m_History.MarkUnsaved();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/MapHistory.h"
+#include "document/MapJournal.h"
 #include "document/TileRecorder.h"
 #include "brushes/BrushTip.h"
 #include "raster/PixelMask.h"
@@ -46,6 +47,10 @@ struct c_RecolourResult
 // c_UndoStep after changing the pixels: document.AddStep(std::move(step)). Undo and Redo return the area to repaint; CanUndo and
 // CanRedo tell whether there is a step; IsModified compares the pixels'
 // state with the one last marked saved.
+//
+// With a recovery journal attached, every finished step (undo and redo
+// included) is journalled as the pixels of its area after it, and the
+// journal is cleared whenever the map is as last saved again.
 class c_MapDocument
 {
 public:
@@ -98,10 +103,17 @@ public:
 
     bool IsModified() const;
     void MarkSaved();
+    // A map rebuilt from a journal: modified, though nothing can be undone.
+    void MarkUnsaved();
+
+    void SetJournal(std::unique_ptr<c_MapJournal> journal) { m_Journal = std::move(journal); }
+    c_MapJournal* Journal() const { return m_Journal.get(); }
 
     const c_MapHistory& History() const { return m_History; }
 
 private:
+    void AddAreaOf(const c_UndoStep* step, c_PixelArea& area) const;
+    void JournalStep(const c_PixelArea& area);
     c_PixelRect PaintLine(const c_BrushTip& tip, c_PixelPoint from, c_PixelPoint to, bool withFrom);
     // The seed's red, green and blue, when it is on the map and a fill in
     // the colour could change it.
@@ -114,4 +126,5 @@ private:
     c_PixelPoint m_LastStamp;
     // The open stroke began at a button-down, so its stamps are joined.
     bool m_StrokeJoins = false;
+    std::unique_ptr<c_MapJournal> m_Journal;
 };

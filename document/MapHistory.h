@@ -24,6 +24,9 @@ public:
 
     bool CanUndo() const { return m_Next > 0; }
     bool CanRedo() const { return m_Next < m_Steps.size(); }
+    // The steps Undo and Redo would take; null when there is none.
+    const c_UndoStep* StepToUndo() const { return CanUndo() ? m_Steps[m_Next - 1].step.get() : nullptr; }
+    const c_UndoStep* StepToRedo() const { return CanRedo() ? m_Steps[m_Next].step.get() : nullptr; }
     // Each returns where the pixels changed; nothing when there is nothing
     // to undo or redo.
     c_PixelRect Undo(wxImage& image);
@@ -38,6 +41,8 @@ public:
 
     bool IsModified() const { return CurrentState() != m_SavedState; }
     void MarkSaved() { m_SavedState = CurrentState(); }
+    // The pixels are in no state that was ever saved (a recovered map).
+    void MarkUnsaved() { m_SavedState = kNeverSaved; }
 
     std::size_t Bytes() const { return m_Bytes; }
     // For the budget: the serial of the oldest step (0 when none), and
@@ -46,6 +51,8 @@ public:
     void DropOldest();
 
 private:
+    static constexpr std::uint64_t kNeverSaved = ~std::uint64_t(0);
+
     struct c_Entry
     {
         std::uint64_t serial = 0;

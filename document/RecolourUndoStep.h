@@ -14,6 +14,7 @@ public:
     void Redo(wxImage& image) override;
     std::size_t Bytes() const override { return sizeof(*this) + m_Recolouring.Bytes(); }
     c_PixelRect Bounds() const override { return m_Recolouring.bounds; }
+    void AddArea(c_PixelArea& area, int imageWidth, int imageHeight) const override;
 
 private:
     c_Recolouring m_Recolouring;

@@ -28,3 +28,9 @@ std::size_t c_TileUndoStep::Bytes() const
         bytes += tile.pixels.Bytes();
     return bytes;
 }
+
+void c_TileUndoStep::AddArea(c_PixelArea& area, int imageWidth, int imageHeight) const
+{
+    for (const c_Tile& tile : m_Tiles)
+        AddRectToArea(area, tile.area, imageWidth, imageHeight);
+}

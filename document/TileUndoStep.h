@@ -24,6 +24,7 @@ public:
     void Redo(wxImage& image) override;
     std::size_t Bytes() const override;
     c_PixelRect Bounds() const override { return m_Changed; }
+    void AddArea(c_PixelArea& area, int imageWidth, int imageHeight) const override;
 
 private:
     void SwapAll(wxImage& image);

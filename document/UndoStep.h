@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/PixelArea.h"
 #include "raster/PixelRect.h"
 
 #include <wx/image.h>
@@ -20,4 +21,6 @@ public:
     virtual std::size_t Bytes() const = 0;
     // Where the step changes pixels.
     virtual c_PixelRect Bounds() const = 0;
+    // Adds the pixels the step can change, in either direction.
+    virtual void AddArea(c_PixelArea& area, int imageWidth, int imageHeight) const = 0;
 };

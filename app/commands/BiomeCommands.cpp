@@ -10,6 +10,7 @@
 #include "image/MapSizeDialog.h"
 #include "document/MapFileOpen.h"
 #include "document/MapSizes.h"
+#include "document/MapJournal.h"
 #include "png/PngCodec.h"
 
 #include <wx/filedlg.h>
@@ -22,6 +23,15 @@ constexpr const char* kPngWildcard = "PNG File (*.png)|*.png";
 // Dialog flags read as message box flags: the information icon with OK and
 // Help buttons.
 constexpr long kWrongSizeMessageStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER;
+
+// A file that cannot be looked at keeps only its path, so that a journal
+// begun on it is never replayed onto whatever is there later.
+c_MapSource SourceOf(const wxString& path, std::uint32_t side)
+{
+    c_MapSource source{NativePath(path), 0, 0, side};
+    c_MapSource::OfFile(source.path, side, source);
+    return source;
+}
 }
 
 void cZonePainterFrame::OpenImageFrame(cBiomeImageFrame* frame)
@@ -52,7 +62,9 @@ void cZonePainterFrame::OnNewBiome(wxCommandEvent&)
     }
     m_MapSize = static_cast<std::uint32_t>(result) << 10;
     Log("Selected making a " + Decimal(m_MapSize) + " * " + Decimal(m_MapSize) + " map\n");
-    OpenImageFrame(new cBiomeImageFrame(this, MapWindowLinks(), "Biome Image", static_cast<int>(m_MapSize)));
+    auto* frame = new cBiomeImageFrame(this, MapWindowLinks(), "Biome Image", static_cast<int>(m_MapSize));
+    AttachJournal(frame, c_MapSource::NewMap(m_MapSize));
+    OpenImageFrame(frame);
 }
 
 void cZonePainterFrame::OnLoadPNG(wxCommandEvent&)
@@ -106,7 +118,9 @@ void cZonePainterFrame::OpenMapFile(const wxString& path)
     case c_MapRefusal::None:
         break;
     }
-    OpenImageFrame(new cBiomeImageFrame(this, MapWindowLinks(), path, opened.image));
+    auto* frame = new cBiomeImageFrame(this, MapWindowLinks(), path, opened.image);
+    AttachJournal(frame, SourceOf(path, opened.width));
+    OpenImageFrame(frame);
 }
 
 void cZonePainterFrame::OnSavePNG(wxCommandEvent&)
@@ -152,5 +166,7 @@ bool cZonePainterFrame::WriteMap(cBiomeImageFrame* imageFrame, const wxString& p
     }
     imageFrame->GetCanvas()->MarkSaved();
     imageFrame->SetFilePath(path);
+    if (c_MapJournal* journal = imageFrame->GetCanvas()->GetDocument().Journal())
+        journal->Saved(SourceOf(path, static_cast<std::uint32_t>(image.GetWidth())));
     return true;
 }

@@ -1,7 +1,11 @@
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/wx.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -26,6 +30,10 @@ int main(int argc, char** argv)
     // display: listing needs no windows.
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    // Recovery journals and locks of this process only: no test ever finds
+    // another's, nor the user's.
+    const TempDir state;
+    setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 1;

@@ -287,6 +287,7 @@ public:
     void Redo(wxImage& image) override { image.SetRGB(0, 0, m_After, 0, 0); }
     std::size_t Bytes() const override { return sizeof(*this); }
     c_PixelRect Bounds() const override { return {0, 0, 1, 1}; }
+    void AddArea(c_PixelArea& area, int, int) const override { area.push_back({0, 1}); }
 
 private:
     unsigned char m_Before;

@@ -1,0 +1,197 @@
+#include "ScreenInput.h"
+
+#include "document/JournalRecovery.h"
+#include "png/PngCodec.h"
+#include "raster/BlackMap.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace
+{
+constexpr int kSide = 4096;
+// The map's top left corner has a colour of its own, to find the map on
+// the screen by.
+constexpr unsigned char kMark[] = {10, 20, 30};
+constexpr int kMarkSide = 40;
+// A map file opens at zoom 8.
+constexpr int kZoom = 8;
+// The palette's second colour when there is no palette file (the first,
+// which the program starts with, is Forest: 0, 64, 0).
+constexpr unsigned char kDesert[] = {255, 228, 119};
+const wxSize kView(800, 560);
+
+// The real program, run with its own working folder and state.
+class c_ChildProgram
+{
+public:
+    c_ChildProgram(const std::string& dir, const char* mapFile)
+    {
+        m_Pid = fork();
+        if (m_Pid != 0)
+            return;
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
+        setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+        execl(ZONE_PAINTER_PROGRAM, ZONE_PAINTER_PROGRAM, mapFile, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ~c_ChildProgram() { Kill(); }
+
+    void Kill()
+    {
+        if (m_Pid <= 0)
+            return;
+        kill(m_Pid, SIGKILL);
+        waitpid(m_Pid, nullptr, 0);
+        m_Pid = -1;
+    }
+
+private:
+    pid_t m_Pid = -1;
+};
+
+bool WaitFor(const std::function<bool()>& done, int seconds = 60)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+std::vector<std::string> Journals(const std::string& folder)
+{
+    std::vector<std::string> found;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (const dirent* entry = readdir(dir))
+        {
+            const std::string name = entry->d_name;
+            if (name.size() > 8 && name.compare(name.size() - 8, 8, ".journal") == 0)
+                found.push_back(folder + "/" + name);
+        }
+        closedir(dir);
+    }
+    return found;
+}
+
+// Where the map's pixel (0, 0) is on the screen, once the map shows.
+bool FindMap(const c_Screen& screen, wxPoint& origin)
+{
+    return WaitFor([&] { return FindColour(screen.Grab({0, 0, 1920, 1080}), kMark[0], kMark[1], kMark[2], origin); });
+}
+
+bool HasBlack(const wxImage& image)
+{
+    wxPoint unused;
+    return FindColour(image, 0, 0, 0, unused);
+}
+
+// The view at its zoom, pixel by pixel, against the map.
+::testing::AssertionResult ViewShowsMap(const wxImage& view, const wxImage& map)
+{
+    for (int y = 0; y < view.GetHeight(); ++y)
+        for (int x = 0; x < view.GetWidth(); ++x)
+        {
+            const int mx = x / kZoom, my = y / kZoom;
+            if (view.GetRed(x, y) != map.GetRed(mx, my) || view.GetGreen(x, y) != map.GetGreen(mx, my)
+                || view.GetBlue(x, y) != map.GetBlue(mx, my))
+                return ::testing::AssertionFailure() << "the view at " << x << ", " << y << " differs from map pixel "
+                                                     << mx << ", " << my;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+bool SameMap(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize()
+        && std::memcmp(a.GetData(), b.GetData(), std::size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
+
+wxImage MarkedMap()
+{
+    wxImage image = CreateBlackMap(kSide);
+    for (int y = 0; y < kMarkSide; ++y)
+        for (int x = 0; x < kMarkSide; ++x)
+            image.SetRGB(x, y, kMark[0], kMark[1], kMark[2]);
+    return image;
+}
+}
+
+// What matters most about recovery: the program killed outright after
+// clicks, a stroke and a fill comes back, asked, with every pixel as it
+// showed them.
+TEST(KillAndRecover, TheMapComesBackAsTheKilledProgramShowedIt)
+{
+    const c_Screen screen;
+    ASSERT_TRUE(screen.IsOk()) << "no X server with XTest";
+    const TempDir dir;
+    const std::string folder = dir.File("state/zone-painter/recovery");
+    std::string error;
+    ASSERT_TRUE(EncodePng(MarkedMap(), dir.File("map.png"), error)) << error;
+    const std::string mapFile = ReadWholeFile(dir.File("map.png"));
+
+    c_ChildProgram first(dir.Path(), "map.png");
+    wxPoint origin;
+    ASSERT_TRUE(FindMap(screen, origin));
+    const wxRect view(origin, kView);
+    screen.Click(origin + wxPoint(400, 100));
+    screen.Click(origin + wxPoint(480, 160));
+    screen.Drag({origin + wxPoint(360, 400), origin + wxPoint(500, 430), origin + wxPoint(700, 300),
+                 origin + wxPoint(760, 200)});
+    wxPoint desert;
+    ASSERT_TRUE(FindColour(screen.Grab({0, 0, 1920, origin.y}), kDesert[0], kDesert[1], kDesert[2], desert))
+        << "no Desert button on the palette bar";
+    screen.Click(desert);
+    // Tools > Flood Fill from the keyboard: the third menu, its first item.
+    screen.MoveTo(origin + wxPoint(300, 300));
+    for (const char* key : {"F10", "Right", "Right", "Down", "Return"})
+        screen.Press(key);
+    ASSERT_TRUE(WaitFor([&] { return !HasBlack(screen.Grab(view)); })) << "the fill did not happen";
+    screen.Click(origin + wxPoint(100, 500));
+    // The journal lags a step at most by the time its thread takes.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const wxImage shown = screen.Grab(view);
+    first.Kill();
+    wxPoint unused;
+    ASSERT_TRUE(FindColour(shown, 0, 64, 0, unused)) << "the clicks and the stroke in Forest show";
+    ASSERT_TRUE(FindColour(shown, kDesert[0], kDesert[1], kDesert[2], unused)) << "the fill in Desert shows";
+
+    const std::vector<std::string> left = Journals(folder);
+    ASSERT_EQ(left.size(), 1u);
+    const c_RecoveredMap journalled = RecoverJournal(left[0]);
+    ASSERT_EQ(journalled.outcome, c_RecoveryOutcome::Recovered) << journalled.error;
+    EXPECT_TRUE(ViewShowsMap(shown, journalled.image)) << "the journal against what the program showed";
+
+    c_ChildProgram second(dir.Path(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return screen.FocusWindowNarrowerThan("Zone Painter", 1000); }))
+        << "no question about recovering";
+    screen.Press("Return");
+    ASSERT_TRUE(FindMap(screen, origin));
+    ASSERT_TRUE(WaitFor([&] { return SameMap(screen.Grab(wxRect(origin, kView)), shown); }, 20))
+        << "the recovered map does not show as the killed program showed it";
+
+    // The second program carries the map on in a journal of its own; the
+    // first's is gone.
+    std::vector<std::string> carried;
+    ASSERT_TRUE(WaitFor([&] { return (carried = Journals(folder)).size() == 1 && carried[0] != left[0]; }, 10));
+    second.Kill();
+    const c_RecoveredMap again = RecoverJournal(carried[0]);
+    ASSERT_EQ(again.outcome, c_RecoveryOutcome::Recovered) << again.error;
+    EXPECT_TRUE(SameMap(again.image, journalled.image)) << "every pixel of the recovered map";
+    EXPECT_EQ(ReadWholeFile(dir.File("map.png")), mapFile) << "the user's file is never written";
+}

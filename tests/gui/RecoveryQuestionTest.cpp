@@ -1,0 +1,118 @@
+#include "GuiTestSupport.h"
+
+#include "document/HistoryBudget.h"
+#include "document/MapDocument.h"
+#include "document/RecoveryFolder.h"
+#include "brushes/PaintBrushList.h"
+#include "image/BiomeImageFrame.h"
+#include "image/Canvas.h"
+#include "raster/BlackMap.h"
+
+#include <cstring>
+
+namespace
+{
+// Answers the recovery question and keeps what it asked.
+class ExpectRecoveryQuestion : public wxExpectModalBase<wxMessageDialog, ExpectRecoveryQuestion>
+{
+public:
+    ExpectRecoveryQuestion(int answer, c_ShownMessageBox* shown, wxString* yesNo)
+        : m_Answer(answer), m_Shown(shown), m_YesNo(yesNo)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        m_Shown->message = dialog->GetMessage();
+        *m_YesNo = dialog->GetYesLabel() + "/" + dialog->GetNoLabel();
+        return m_Answer;
+    }
+
+private:
+    int m_Answer;
+    c_ShownMessageBox* m_Shown;
+    wxString* m_YesNo;
+};
+
+// What a program that is gone left: a new 4K map with one stroke, its
+// journal under a name of no running program.
+wxImage LeaveJournal(const std::string& folder, const std::string& name)
+{
+    c_MapDocument document(CreateBlackMap(4096), std::make_shared<c_HistoryBudget>());
+    document.SetJournal(std::make_unique<c_MapJournal>(folder + "/" + name + ".tmp",
+                                                       c_JournalHead{c_MapSource::NewMap(4096), "Biome Image"}));
+    c_BrushTip tip;
+    tip.SetColour(*wxRED);
+    tip.SetBrush(MakeBuiltInBrush());
+    document.StartStroke(tip, {100, 100});
+    document.ContinueStroke(tip, {900, 300});
+    document.EndStroke();
+    document.Journal()->Flush();
+    WriteWholeFile(folder + "/" + name, ReadWholeFile(folder + "/" + name + ".tmp"));
+    return document.Image().Copy();
+}
+
+std::vector<cBiomeImageFrame*> MapWindows(cZonePainterFrame* frame)
+{
+    std::vector<cBiomeImageFrame*> maps;
+    for (wxWindow* child : frame->GetClientWindow()->GetChildren())
+        if (auto* map = dynamic_cast<cBiomeImageFrame*>(child))
+            maps.push_back(map);
+    return maps;
+}
+
+class RecoveryQuestion : public FrameTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        StartFrame();
+        m_Folder = DefaultRecoveryFolder();
+        m_Painted = LeaveJournal(m_Folder, "1-a.1.journal");
+        WriteWholeFile(m_Folder + "/1-a.2.journal", "damaged: not a journal, yet long enough for a record");
+    }
+
+    std::string m_Folder;
+    wxImage m_Painted;
+};
+}
+
+TEST_F(RecoveryQuestion, RecoverOpensWhatCanBeRecoveredAndKeepsTheRestAside)
+{
+    c_ShownMessageBox shown;
+    wxString labels;
+    wxTEST_DIALOG(m_Frame->OfferRecovery(), ExpectRecoveryQuestion(wxID_YES, &shown, &labels));
+    Pump();
+    EXPECT_EQ(shown.message, "Recover 2 maps that were not saved?");
+    EXPECT_EQ(labels, "Recover/Discard");
+
+    const std::vector<cBiomeImageFrame*> maps = MapWindows(m_Frame);
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0]->GetDocumentTitle(), "Biome Image (recovered)");
+    EXPECT_TRUE(maps[0]->IsModified());
+    EXPECT_EQ(maps[0]->GetTitle(), "Biome Image (recovered) *");
+    EXPECT_FALSE(maps[0]->GetCanvas()->GetDocument().CanUndo());
+    const wxImage& recovered = maps[0]->GetCanvas()->GetImage();
+    EXPECT_EQ(std::memcmp(recovered.GetData(), m_Painted.GetData(), std::size_t(4096) * 4096 * 3), 0);
+
+    EXPECT_FALSE(FileExists(m_Folder + "/1-a.1.journal"));
+    EXPECT_TRUE(FileExists(m_Folder + "/1-a.2.journal.kept"));
+    EXPECT_NE(LogText().Find("1-a.2.journal.kept"), wxNOT_FOUND);
+    EXPECT_TRUE(m_Frame->GetLogWindow()->IsShown());
+    EXPECT_FALSE(FileExists(m_Folder + "/1-a.lock")) << "the gone program's lock goes with its journals";
+}
+
+TEST_F(RecoveryQuestion, DiscardDeletesTheJournals)
+{
+    c_ShownMessageBox shown;
+    wxString labels;
+    wxTEST_DIALOG(m_Frame->OfferRecovery(), ExpectRecoveryQuestion(wxID_NO, &shown, &labels));
+    Pump();
+    EXPECT_TRUE(MapWindows(m_Frame).empty());
+    EXPECT_FALSE(FileExists(m_Folder + "/1-a.1.journal"));
+    EXPECT_FALSE(FileExists(m_Folder + "/1-a.2.journal"));
+    // Asked once: nothing is left to ask about.
+    m_Frame->OfferRecovery();
+}

@@ -1,0 +1,130 @@
+#include "ScreenInput.h"
+
+#include <chrono>
+#include <thread>
+
+// Last: X11 defines macros (None, Bool, Status) that other headers use as names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+c_Screen::c_Screen() : m_Display(XOpenDisplay(nullptr))
+{
+    int eventBase, errorBase, major, minor;
+    if (m_Display != nullptr && !XTestQueryExtension(m_Display, &eventBase, &errorBase, &major, &minor))
+    {
+        XCloseDisplay(m_Display);
+        m_Display = nullptr;
+    }
+}
+
+c_Screen::~c_Screen()
+{
+    if (m_Display != nullptr)
+        XCloseDisplay(m_Display);
+}
+
+// Input is given the time a hand would take, so that the program sees
+// each event rather than a coalesced few.
+void c_Screen::Settle() const
+{
+    XSync(m_Display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+wxImage c_Screen::Grab(const wxRect& rect) const
+{
+    wxImage image(rect.width, rect.height);
+    XImage* shot = XGetImage(m_Display, DefaultRootWindow(m_Display), rect.x, rect.y, unsigned(rect.width),
+                             unsigned(rect.height), AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        return wxImage();
+    for (int y = 0; y < rect.height; ++y)
+        for (int x = 0; x < rect.width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+        }
+    XDestroyImage(shot);
+    return image;
+}
+
+void c_Screen::MoveTo(const wxPoint& point) const
+{
+    XTestFakeMotionEvent(m_Display, -1, point.x, point.y, CurrentTime);
+    Settle();
+}
+
+void c_Screen::Click(const wxPoint& point) const
+{
+    MoveTo(point);
+    XTestFakeButtonEvent(m_Display, 1, True, CurrentTime);
+    Settle();
+    XTestFakeButtonEvent(m_Display, 1, False, CurrentTime);
+    Settle();
+}
+
+void c_Screen::Drag(std::initializer_list<wxPoint> points) const
+{
+    bool first = true;
+    for (const wxPoint& point : points)
+    {
+        MoveTo(point);
+        if (first)
+            XTestFakeButtonEvent(m_Display, 1, True, CurrentTime);
+        first = false;
+        Settle();
+    }
+    XTestFakeButtonEvent(m_Display, 1, False, CurrentTime);
+    Settle();
+}
+
+void c_Screen::Press(const char* key) const
+{
+    const KeyCode code = XKeysymToKeycode(m_Display, XStringToKeysym(key));
+    XTestFakeKeyEvent(m_Display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_Display, code, False, CurrentTime);
+    Settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+bool c_Screen::FocusWindowNarrowerThan(const std::string& title, int width) const
+{
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_Display, DefaultRootWindow(m_Display), &root, &parent, &children, &count))
+        return false;
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i)
+    {
+        XWindowAttributes attributes;
+        char* name = nullptr;
+        if (!XGetWindowAttributes(m_Display, children[i], &attributes) || attributes.map_state != IsViewable
+            || attributes.width >= width || !XFetchName(m_Display, children[i], &name) || name == nullptr)
+            continue;
+        found = title == name;
+        XFree(name);
+        if (found)
+        {
+            XTestFakeMotionEvent(m_Display, -1, attributes.x + attributes.width / 2,
+                                 attributes.y + attributes.height / 2, CurrentTime);
+            XSetInputFocus(m_Display, children[i], RevertToParent, CurrentTime);
+            Settle();
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+bool FindColour(const wxImage& image, unsigned char r, unsigned char g, unsigned char b, wxPoint& found)
+{
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) == r && image.GetGreen(x, y) == g && image.GetBlue(x, y) == b)
+            {
+                found = {x, y};
+                return true;
+            }
+    return false;
+}
