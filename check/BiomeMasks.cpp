@@ -88,7 +88,7 @@ bool WriteBiomeMasks(std::uint32_t width, std::uint32_t height, const MapRowSour
         writers.push_back(std::make_unique<c_GreyPngWriter>(targets.back(), width, height));
     }
     std::vector<std::uint32_t> row;
-    std::vector<c_ColourRun> runs;
+    std::vector<c_RegionRun> runs;
     std::vector<std::vector<unsigned char>> masks(writers.size(), std::vector<unsigned char>(width));
     for (std::uint32_t y = 0; y < height; ++y)
     {
@@ -102,7 +102,7 @@ bool WriteBiomeMasks(std::uint32_t width, std::uint32_t height, const MapRowSour
         SplitIntoRuns(row, runs);
         for (std::vector<unsigned char>& mask : masks)
             std::fill(mask.begin(), mask.end(), 0);
-        for (const c_ColourRun& run : runs)
+        for (const c_RegionRun& run : runs)
             for (std::size_t m = 0; m < colours.size(); ++m)
                 if (colours[m] == run.colour)
                     std::fill(masks[m].begin() + run.start, masks[m].begin() + run.end, 255);

@@ -27,7 +27,7 @@ void c_MapChecker::AddRow(const std::vector<std::uint32_t>& row)
 {
     SplitIntoRuns(row, m_Runs);
     const std::uint64_t rowStart = m_Row * m_Width;
-    for (const c_ColourRun& run : m_Runs)
+    for (const c_RegionRun& run : m_Runs)
         m_Tally.Add(run.colour, run.end - run.start, rowStart + run.start);
     if (!m_Touching.empty())
         CheckNeighbours(m_Regions.RunsAbove(), m_Runs);
@@ -66,7 +66,7 @@ void c_MapChecker::Found(c_Count& count, std::uint64_t pixels, std::uint64_t fir
 }
 
 // Each touching pixel pair is counted once, at its lower or right pixel.
-void c_MapChecker::CheckNeighbours(const std::vector<c_ColourRun>& above, const std::vector<c_ColourRun>& runs)
+void c_MapChecker::CheckNeighbours(const std::vector<c_RegionRun>& above, const std::vector<c_RegionRun>& runs)
 {
     const std::uint64_t rowStart = m_Row * m_Width;
     for (std::size_t i = 1; i < runs.size(); ++i)
@@ -79,7 +79,7 @@ void c_MapChecker::CheckNeighbours(const std::vector<c_ColourRun>& above, const 
     for (c_Count& count : m_Touching)
         KeepFirst(count);
     std::size_t first = 0;
-    for (const c_ColourRun& run : runs)
+    for (const c_RegionRun& run : runs)
     {
         while (first < above.size() && above[first].end <= run.start)
             ++first;

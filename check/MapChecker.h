@@ -34,7 +34,7 @@ private:
     };
 
     void RegionFinished(const c_FinishedRegion& region);
-    void CheckNeighbours(const std::vector<c_ColourRun>& above, const std::vector<c_ColourRun>& runs);
+    void CheckNeighbours(const std::vector<c_RegionRun>& above, const std::vector<c_RegionRun>& runs);
     int ForbiddenPair(std::uint32_t a, std::uint32_t b) const;
     void Found(c_Count& count, std::uint64_t pixels, std::uint64_t firstPixel);
     static void KeepFirst(c_Count& count);
@@ -46,7 +46,7 @@ private:
     std::uint64_t m_Row = 0;
     c_ColourTally m_Tally;
     c_RegionTracker m_Regions;
-    std::vector<c_ColourRun> m_Runs;
+    std::vector<c_RegionRun> m_Runs;
     c_Count m_SmallRegions;
     std::vector<c_Count> m_Touching;
 };

@@ -8,7 +8,7 @@ namespace
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 }
 
-void SplitIntoRuns(const std::vector<std::uint32_t>& row, std::vector<c_ColourRun>& runs)
+void SplitIntoRuns(const std::vector<std::uint32_t>& row, std::vector<c_RegionRun>& runs)
 {
     runs.clear();
     const std::uint32_t width = static_cast<std::uint32_t>(row.size());
@@ -46,7 +46,7 @@ void c_RegionTracker::Join(std::uint32_t a, std::uint32_t b)
         m_Parent[std::max(a, b)] = std::min(a, b);
 }
 
-void c_RegionTracker::AddRow(const std::vector<c_ColourRun>& runs)
+void c_RegionTracker::AddRow(const std::vector<c_RegionRun>& runs)
 {
     const std::uint32_t regions = static_cast<std::uint32_t>(m_Open.size());
     const std::uint32_t nodes = regions + static_cast<std::uint32_t>(runs.size());

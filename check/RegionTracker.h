@@ -5,7 +5,7 @@
 #include <vector>
 
 // A horizontal run of pixels of one colour: columns start to end - 1.
-struct c_ColourRun
+struct c_RegionRun
 {
     std::uint32_t start = 0;
     std::uint32_t end = 0;
@@ -13,7 +13,7 @@ struct c_ColourRun
 };
 
 // Splits a row of packed colours into its runs.
-void SplitIntoRuns(const std::vector<std::uint32_t>& row, std::vector<c_ColourRun>& runs);
+void SplitIntoRuns(const std::vector<std::uint32_t>& row, std::vector<c_RegionRun>& runs);
 
 // A region (4-connected pixels of one colour) whose last row has gone by.
 struct c_FinishedRegion
@@ -37,13 +37,13 @@ public:
     c_RegionTracker(std::uint32_t width, FinishedRegionSink sink);
 
     // The rows in order from the top, each as its runs.
-    void AddRow(const std::vector<c_ColourRun>& runs);
+    void AddRow(const std::vector<c_RegionRun>& runs);
     // After the last row: hands on the regions still open.
     void Finish();
 
     // The runs of the row added last, the row above the next one, for
     // callers that compare neighbouring rows.
-    const std::vector<c_ColourRun>& RunsAbove() const { return m_Runs; }
+    const std::vector<c_RegionRun>& RunsAbove() const { return m_Runs; }
 
 private:
     struct c_OpenRegion
@@ -60,7 +60,7 @@ private:
     std::uint64_t m_Row = 0;
     FinishedRegionSink m_Sink;
     // The latest row's runs and the open region of each.
-    std::vector<c_ColourRun> m_Runs;
+    std::vector<c_RegionRun> m_Runs;
     std::vector<std::uint32_t> m_RegionOfRun;
     std::vector<c_OpenRegion> m_Open;
     // Scratch, kept to spare allocations: union-find parents over the open

@@ -24,7 +24,7 @@ std::vector<std::uint64_t> FirstPixelsOfSmallRegions(const wxImage& image, std::
     });
     const MapRowSource rows = ImageRows(image);
     std::vector<std::uint32_t> row;
-    std::vector<c_ColourRun> runs;
+    std::vector<c_RegionRun> runs;
     for (std::uint32_t y = 0; y < static_cast<std::uint32_t>(image.GetHeight()); ++y)
     {
         rows(y, row);

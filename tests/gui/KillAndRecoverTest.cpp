@@ -19,7 +19,7 @@
 
 namespace
 {
-constexpr int kSide = 4096;
+constexpr int kRecoveryMapSide = 4096;
 // The map's top left corner has a colour of its own, to find the map on
 // the screen by.
 constexpr unsigned char kMark[] = {10, 20, 30};
@@ -122,9 +122,9 @@ bool SameMap(const wxImage& a, const wxImage& b)
         && std::memcmp(a.GetData(), b.GetData(), std::size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
 }
 
-wxImage MarkedMap()
+wxImage RecoveryMarkedMap()
 {
-    wxImage image = CreateBlackMap(kSide);
+    wxImage image = CreateBlackMap(kRecoveryMapSide);
     for (int y = 0; y < kMarkSide; ++y)
         for (int x = 0; x < kMarkSide; ++x)
             image.SetRGB(x, y, kMark[0], kMark[1], kMark[2]);
@@ -142,7 +142,7 @@ TEST(KillAndRecover, TheMapComesBackAsTheKilledProgramShowedIt)
     const TempDir dir;
     const std::string folder = dir.File("state/zone-painter/recovery");
     std::string error;
-    ASSERT_TRUE(EncodePng(MarkedMap(), dir.File("map.png"), error)) << error;
+    ASSERT_TRUE(EncodePng(RecoveryMarkedMap(), dir.File("map.png"), error)) << error;
     const std::string mapFile = ReadWholeFile(dir.File("map.png"));
 
     c_ChildProgram first(dir.Path(), "map.png");
