@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -157,12 +158,17 @@ TEST(KillAndRecover, TheMapComesBackAsTheKilledProgramShowedIt)
     ASSERT_TRUE(FindColour(screen.Grab({0, 0, 1920, origin.y}), kDesert[0], kDesert[1], kDesert[2], desert))
         << "no Desert button on the palette bar";
     screen.Click(desert);
-    // Tools > Flood Fill from the keyboard: the third menu, its first item.
+    // Tools > Flood Fill from the keyboard: the fourth menu, its first item.
     screen.MoveTo(origin + wxPoint(300, 300));
-    for (const char* key : {"F10", "Right", "Right", "Down", "Return"})
+    for (const char* key : {"F10", "Right", "Right", "Right", "Down", "Return"})
         screen.Press(key);
+    // The brush outline under a pointer on the map is drawn in black and
+    // white over it: the pointer leaves the map before each look.
+    const wxPoint offTheMap(origin.x + 100, std::max(0, origin.y - 40));
+    screen.MoveTo(offTheMap);
     ASSERT_TRUE(WaitFor([&] { return !HasBlack(screen.Grab(view)); })) << "the fill did not happen";
     screen.Click(origin + wxPoint(100, 500));
+    screen.MoveTo(offTheMap);
     // The journal lags a step at most by the time its thread takes.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const wxImage shown = screen.Grab(view);

@@ -294,7 +294,9 @@ TEST_F(FrameTest, RowFollowsTheViewAndThePaletteUnderAStillPointer)
     Pump(30);
     expectRowFollows("Find Off-Palette Pixels");
 
-    canvas->GetImage().SetRGB(under.x, under.y, 10, 20, 30);
+    // A block of the colour, so that the tool bar laid out again for the new
+    // palette may move the view a little under the pointer.
+    canvas->GetImage().SetRGB(wxRect(under.x - 32, under.y - 32, 64, 64), 10, 20, 30);
     SendMouse(canvas, wxEVT_MOTION, pointer.x + 10, pointer.y, false);
     SendMouse(canvas, wxEVT_MOTION, pointer.x, pointer.y, false);
     EXPECT_EQ(frame->GetBiomeText(), "Off palette");
