@@ -56,6 +56,10 @@ start_displays
 run_suite "${ZP_BUILD_DIR:-$root/build}"
 [ "$full" = 1 ] || exit 0
 
+# Under the sanitizers every GUI case is several times slower: they take
+# one display in turn, so that timing never depends on a crowded machine.
+displays=("${displays[0]}")
+
 echo "== The test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 # The benchmarks are built here too, so that a full run also checks that
 # they compile.
