@@ -294,8 +294,13 @@ TEST_F(FrameTest, RowFollowsTheViewAndThePaletteUnderAStillPointer)
     Pump(30);
     expectRowFollows("Find Off-Palette Pixels");
 
-    // A block of the colour, so that the tool bar laid out again for the new
-    // palette may move the view a little under the pointer.
+    // The real pointer, left on the map by the wheel, goes to the tool bar:
+    // the map window laid out again for the new palette would otherwise
+    // move the map under it, which the row rightly follows.
+    EXPECT_TRUE(TurnWheel(m_Frame, wxPoint(5, -5), 0));
+    EXPECT_TRUE(WaitUntil([&] { return frame->GetPointerText().empty(); }));
+    // A block of the colour: the tool bar built again for the new palette
+    // may move the view a little under the pointer.
     canvas->GetImage().SetRGB(wxRect(under.x - 32, under.y - 32, 64, 64), 10, 20, 30);
     SendMouse(canvas, wxEVT_MOTION, pointer.x + 10, pointer.y, false);
     SendMouse(canvas, wxEVT_MOTION, pointer.x, pointer.y, false);
@@ -304,7 +309,7 @@ TEST_F(FrameTest, RowFollowsTheViewAndThePaletteUnderAStillPointer)
     WriteWholeFile(path, "Swamp\n10\n20\n30\n");
     wxTEST_DIALOG(SendMenu(m_Frame, ID_LOAD_PALETTE), ExpectFileDialog(path));
     Pump();
-    EXPECT_EQ(frame->GetBiomeText(), "Swamp");
+    EXPECT_EQ(frame->GetBiomeText(), "Swamp") << frame->GetPointerText() << " under " << under.x << "," << under.y;
 }
 
 TEST_F(FrameTest, ZoomSliderSetsZoomAndKeepsTheFirstVisiblePixel)
