@@ -299,6 +299,10 @@ TEST_F(FrameTest, RowFollowsTheViewAndThePaletteUnderAStillPointer)
     // move the map under it, which the row rightly follows.
     EXPECT_TRUE(TurnWheel(m_Frame, wxPoint(5, -5), 0));
     EXPECT_TRUE(WaitUntil([&] { return frame->GetPointerText().empty(); }));
+    // Find centres the view again if the canvas changes size before it is
+    // next drawn: drawn now, the view stays.
+    ShownPixels(canvas, wxSize(1, 1));
+    under = canvas->ImagePixelAt(pointer);
     // A block of the colour: the tool bar built again for the new palette
     // may move the view a little under the pointer.
     canvas->GetImage().SetRGB(wxRect(under.x - 32, under.y - 32, 64, 64), 10, 20, 30);
