@@ -5,6 +5,8 @@
 #include "unit/MapCheckFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <dirent.h>
@@ -32,8 +34,11 @@ std::string Quoted(const std::string& text)
 
 c_Run RunProgram(const TempDir& dir, const std::string& arguments)
 {
+    // Beside the folder, which must hold only what the program writes; named
+    // by this process, since the command-line tests run side by side.
+    const std::string errFile = dir.File("../stderr-of-run-" + std::to_string(getpid()));
     const std::string command = "cd " + Quoted(dir.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY "
-        + Quoted(ZONE_PAINTER) + " " + arguments + " 2>" + Quoted(dir.File("../stderr-of-run"));
+        + Quoted(ZONE_PAINTER) + " " + arguments + " 2>" + Quoted(errFile);
     c_Run run;
     std::FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -41,8 +46,8 @@ c_Run RunProgram(const TempDir& dir, const std::string& arguments)
         run.out.append(buffer, got);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadWholeFile(dir.File("../stderr-of-run"));
-    std::remove(dir.File("../stderr-of-run").c_str());
+    run.err = ReadWholeFile(errFile);
+    std::remove(errFile.c_str());
     return run;
 }
 
