@@ -6,7 +6,7 @@
 #include "common/LogText.h"
 #include "check/BiomeMasks.h"
 #include "check/ImageRows.h"
-#include "check/SpeckCleanup.h"
+#include "check/SmallRegionCleanup.h"
 #include "common/NarrowText.h"
 #include "dialogs/FolderDialog.h"
 #include "image/BiomeImageFrame.h"

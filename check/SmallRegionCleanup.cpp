@@ -1,4 +1,4 @@
-#include "check/SpeckCleanup.h"
+#include "check/SmallRegionCleanup.h"
 
 #include "check/ImageRows.h"
 #include "check/RegionTracker.h"
