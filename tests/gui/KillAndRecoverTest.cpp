@@ -162,11 +162,20 @@ TEST(KillAndRecover, TheMapComesBackAsTheKilledProgramShowedIt)
     screen.MoveTo(origin + wxPoint(300, 300));
     for (const char* key : {"F10", "Right", "Right", "Right", "Down", "Return"})
         screen.Press(key);
+    // The pointer stays still until the menu has closed and the fill shows
+    // (a slow program may still have the menu open).
+    const wxRect unpainted(origin + wxPoint(600, 500), wxSize(40, 40));
+    ASSERT_TRUE(WaitFor([&] { return !HasBlack(screen.Grab(unpainted)); })) << "the fill did not happen";
     // The brush outline under a pointer on the map is drawn in black and
-    // white over it: the pointer leaves the map before each look.
+    // white over it: the pointer leaves the map before each look. It comes
+    // over the map again first, as a hand would, since the canvas may not
+    // have seen the pointer go while the menu held it.
     const wxPoint offTheMap(origin.x + 100, std::max(0, origin.y - 40));
-    screen.MoveTo(offTheMap);
-    ASSERT_TRUE(WaitFor([&] { return !HasBlack(screen.Grab(view)); })) << "the fill did not happen";
+    ASSERT_TRUE(WaitFor([&] {
+        screen.MoveTo(origin + wxPoint(200, 200));
+        screen.MoveTo(offTheMap);
+        return !HasBlack(screen.Grab(view));
+    })) << "the fill left black on the map";
     screen.Click(origin + wxPoint(100, 500));
     screen.MoveTo(offTheMap);
     // The journal lags a step at most by the time its thread takes.

@@ -252,7 +252,9 @@ TEST_F(RecoveryJournal, AFullDiskIsSaidOnceAndLeavesAWholeJournal)
 
 namespace
 {
-// A program that journals one step and dies without tidying up.
+// A program that journals one step and dies without tidying up. The
+// child starts the journal's thread, so the fork comes before this
+// process starts any: a child of a process with threads may only exec.
 void JournalAndDie(const std::string& folder)
 {
     if (fork() != 0)
@@ -270,6 +272,11 @@ void JournalAndDie(const std::string& folder)
 TEST_F(RecoveryJournal, OnlyJournalsOfGoneProgramsAreFound)
 {
     const std::string folder = m_Dir.File("state/zone-painter/recovery");
+    JournalAndDie(folder);
+    int status = 0;
+    wait(&status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
     c_RecoveryFolder first(folder);
     ASSERT_TRUE(first.IsOk());
     c_MapDocument running(CreateBlackMap(kSide), std::make_shared<c_HistoryBudget>());
@@ -279,14 +286,9 @@ TEST_F(RecoveryJournal, OnlyJournalsOfGoneProgramsAreFound)
     running.Journal()->Flush();
 
     c_RecoveryFolder second(folder);
-    EXPECT_TRUE(second.FindLeftJournals().Paths().empty()) << "the first program still runs";
-
-    JournalAndDie(folder);
-    int status = 0;
-    wait(&status);
     {
         c_LeftJournals left = second.FindLeftJournals();
-        ASSERT_EQ(left.Paths().size(), 1u);
+        ASSERT_EQ(left.Paths().size(), 1u) << "the gone program's journal, not the running one's";
         EXPECT_EQ(RecoverJournal(left.Paths()[0]).head.title, "Gone");
         c_RecoveryFolder third(folder);
         EXPECT_TRUE(third.FindLeftJournals().Paths().empty()) << "held by the second program";
