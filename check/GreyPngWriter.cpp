@@ -1,5 +1,6 @@
 #include "check/GreyPngWriter.h"
 
+#include "png/PngChunkWriting.h"
 #include "png/PngChunks.h"
 
 #include <libdeflate.h>
@@ -9,14 +10,6 @@
 namespace
 {
 constexpr std::size_t kIdatBytes = 256 * 1024;
-
-void PutBigEndian32(unsigned char* out, std::uint32_t value)
-{
-    out[0] = static_cast<unsigned char>(value >> 24);
-    out[1] = static_cast<unsigned char>(value >> 16);
-    out[2] = static_cast<unsigned char>(value >> 8);
-    out[3] = static_cast<unsigned char>(value);
-}
 }
 
 c_GreyPngWriter::c_GreyPngWriter(const std::string& path, std::uint32_t width, std::uint32_t height)
@@ -27,13 +20,11 @@ c_GreyPngWriter::c_GreyPngWriter(const std::string& path, std::uint32_t width, s
         m_Failed = true;
         return;
     }
-    unsigned char header[13] = {};
-    PutBigEndian32(header, width);
-    PutBigEndian32(header + 4, height);
-    header[8] = 8;
-    header[9] = kPngColourTypeGrey;
-    if (!m_Writer.Write(kPngSignature, kPngSignatureBytes) || !WriteChunk("IHDR", header, sizeof header))
+    if (!WritePngHead(m_Writer, width, height, kPngColourTypeGrey))
+    {
+        m_Failed = true;
         return;
+    }
     if (deflateInit2(&m_Zlib, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK)
     {
         m_Failed = true;
@@ -61,17 +52,7 @@ std::string c_GreyPngWriter::Error() const
 
 bool c_GreyPngWriter::WriteChunk(const char* type, const unsigned char* data, std::size_t size)
 {
-    unsigned char start[8];
-    PutBigEndian32(start, static_cast<std::uint32_t>(size));
-    std::memcpy(start + 4, type, 4);
-    // zlib's crc32 of a null buffer is its starting value, not the sum.
-    uLong sum = crc32(0, start + 4, 4);
-    if (size > 0)
-        sum = crc32(sum, data, static_cast<uInt>(size));
-    unsigned char crc[4];
-    PutBigEndian32(crc, static_cast<std::uint32_t>(sum));
-    if (!m_Writer.Write(start, sizeof start) || (size > 0 && !m_Writer.Write(data, size))
-        || !m_Writer.Write(crc, sizeof crc))
+    if (!WritePngChunk(m_Writer, type, data, size))
         m_Failed = true;
     return !m_Failed;
 }

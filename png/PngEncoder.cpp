@@ -2,6 +2,7 @@
 
 #include "raster/HelperThread.h"
 #include "raster/HugePages.h"
+#include "png/PngChunkWriting.h"
 #include "png/PngChunks.h"
 #include "png/RgbaRows.h"
 
@@ -26,14 +27,6 @@ constexpr std::size_t kOutputBlockBytes = std::size_t(1) << 18;
 // Below this a second thread costs more than it saves.
 constexpr std::size_t kSplitThresholdBytes = std::size_t(1) << 18;
 constexpr unsigned char kNoFilter = 0;
-
-void PutBigEndian32(unsigned char* out, std::uint32_t value)
-{
-    out[0] = static_cast<unsigned char>(value >> 24);
-    out[1] = static_cast<unsigned char>(value >> 16);
-    out[2] = static_cast<unsigned char>(value >> 8);
-    out[3] = static_cast<unsigned char>(value);
-}
 
 // The image data as PNG rows: a filter byte, then the pixels. No filter is
 // used: maps are large regions of one colour, which deflate matches three
@@ -162,16 +155,7 @@ public:
 
     bool WriteChunk(const char* type, const unsigned char* data, std::size_t size)
     {
-        unsigned char head[8];
-        PutBigEndian32(head, static_cast<std::uint32_t>(size));
-        std::memcpy(head + 4, type, 4);
-        uLong crc = crc32(0, head + 4, 4);
-        // crc32 reads a null buffer as a request for its seed.
-        if (size > 0)
-            crc = crc32(crc, data, static_cast<uInt>(size));
-        unsigned char tail[4];
-        PutBigEndian32(tail, static_cast<std::uint32_t>(crc));
-        return m_Writer.Write(head, sizeof head) && m_Writer.Write(data, size) && m_Writer.Write(tail, sizeof tail);
+        return WritePngChunk(m_Writer, type, data, size);
     }
 
 private:
@@ -297,15 +281,10 @@ private:
     bool m_Succeeded = false;
 };
 
-bool WriteHeader(c_SafeFileWriter& writer, c_IdatWriter& chunks, const c_StreamRows& rows)
+bool WriteHeader(c_SafeFileWriter& writer, const c_StreamRows& rows)
 {
-    unsigned char header[13];
-    PutBigEndian32(header, static_cast<std::uint32_t>(rows.Width()));
-    PutBigEndian32(header + 4, static_cast<std::uint32_t>(rows.Height()));
-    header[8] = 8;                             // bits per sample
-    header[9] = rows.HasAlpha() ? kPngColourTypeRgba : kPngColourTypeRgb;
-    header[10] = header[11] = header[12] = 0; // deflate, standard filters, no interlace
-    return writer.Write(kPngSignature, sizeof kPngSignature) && chunks.WriteChunk("IHDR", header, sizeof header);
+    return WritePngHead(writer, static_cast<std::uint32_t>(rows.Width()), static_cast<std::uint32_t>(rows.Height()),
+                        rows.HasAlpha() ? kPngColourTypeRgba : kPngColourTypeRgb);
 }
 
 bool DeflateImageData(const c_StreamRows& rows, c_IdatWriter& chunks, const ProgressCallback& callback)
@@ -362,7 +341,7 @@ bool WritePngStream(const wxImage& image, c_SafeFileWriter& writer, std::string&
     {
         const c_StreamRows rows(image);
         c_IdatWriter chunks(writer);
-        if (WriteHeader(writer, chunks, rows) && DeflateImageData(rows, chunks, progress)
+        if (WriteHeader(writer, rows) && DeflateImageData(rows, chunks, progress)
             && chunks.WriteChunk("IEND", nullptr, 0))
             return true;
         error = !writer.Error().empty() ? writer.Error() : std::string("compression failed");
