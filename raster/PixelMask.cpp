@@ -80,6 +80,14 @@ void c_PixelMask::SetPage(std::size_t page, const std::uint16_t* words)
         std::memcpy(stored.bits.get(), words, count * sizeof(std::uint16_t));
         return;
     }
+    StoreRuns(page, runs);
+}
+
+// A page of no run stays clear; one run over the whole page is kept as full.
+void c_PixelMask::StoreRuns(std::size_t page, const std::vector<c_Run>& runs)
+{
+    c_Page& stored = m_Pages[page];
+    stored = c_Page();
     if (runs.empty())
         return;
     // The last word may run past the image; its extra bits are clear.
@@ -106,17 +114,7 @@ void c_PixelMask::SetPageRuns(std::size_t page, const std::vector<c_Run>& runs)
         SetPage(page, words.data());
         return;
     }
-    c_Page& stored = m_Pages[page];
-    stored = c_Page();
-    if (runs.empty())
-        return;
-    if (runs.size() == 1 && runs[0].first == 0 && runs[0].length >= PagePixels(page))
-    {
-        stored.state = c_PageState::Full;
-        return;
-    }
-    stored.state = c_PageState::Runs;
-    stored.runs = runs;
+    StoreRuns(page, runs);
 }
 
 bool c_PixelMask::IsClear() const

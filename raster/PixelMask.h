@@ -64,6 +64,8 @@ private:
         std::unique_ptr<std::uint16_t[]> bits;
     };
 
+    void StoreRuns(std::size_t page, const std::vector<c_Run>& runs);
+
     std::size_t m_Pixels = 0;
     std::vector<c_Page> m_Pages;
 };
