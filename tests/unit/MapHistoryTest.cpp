@@ -3,33 +3,12 @@
 #include "document/TilePixels.h"
 #include "ImageTestImages.h"
 
+#include "DocumentStrokes.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-c_BrushTip TipIn(const wxColour& colour)
-{
-    c_BrushTip tip;
-    tip.SetColour(colour);
-    tip.SetBrush(MakeBuiltInBrush());
-    return tip;
-}
-
-// A stroke from button-down through each point to button-up.
-c_ChangeOutcome Stroke(c_MapDocument& document, const c_BrushTip& tip, std::initializer_list<c_PixelPoint> points)
-{
-    bool first = true;
-    for (const c_PixelPoint& point : points)
-    {
-        if (first)
-            document.StartStroke(tip, point);
-        else
-            document.ContinueStroke(tip, point);
-        first = false;
-    }
-    return document.EndStroke();
-}
-
 bool SamePixel(const wxImage& a, const wxImage& b, int x, int y)
 {
     return a.GetRed(x, y) == b.GetRed(x, y) && a.GetGreen(x, y) == b.GetGreen(x, y)

@@ -7,6 +7,8 @@
 #include "raster/BlackMap.h"
 #include "support/TempDir.h"
 
+#include "DocumentStrokes.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,29 +21,6 @@
 namespace
 {
 constexpr int kSide = 4096;
-
-c_BrushTip TipIn(const wxColour& colour)
-{
-    c_BrushTip tip;
-    tip.SetColour(colour);
-    tip.SetBrush(MakeBuiltInBrush());
-    return tip;
-}
-
-void Stroke(c_MapDocument& document, const wxColour& colour, std::initializer_list<c_PixelPoint> points)
-{
-    const c_BrushTip tip = TipIn(colour);
-    bool first = true;
-    for (const c_PixelPoint& point : points)
-    {
-        if (first)
-            document.StartStroke(tip, point);
-        else
-            document.ContinueStroke(tip, point);
-        first = false;
-    }
-    document.EndStroke();
-}
 
 bool SameImage(const wxImage& a, const wxImage& b)
 {
