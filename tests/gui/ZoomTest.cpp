@@ -5,7 +5,7 @@
 #include "image/Canvas.h"
 #include "image/OverviewWindow.h"
 #include "raster/PackedColour.h"
-
+#include "support/BlockColours.h"
 
 #include <X11/keysym.h>
 
@@ -21,33 +21,6 @@ namespace
 wxImage ScreenPixels(c_Canvas* canvas)
 {
     return ShownPixels(canvas, canvas->GetClientSize());
-}
-
-std::uint32_t ColourAt(const wxImage& image, int x, int y)
-{
-    return PackedColour(image.GetData() + (std::size_t(y) * image.GetWidth() + x) * 3);
-}
-
-// The most common colour of a block, tallied in row order; the colour met
-// first on a tie.
-std::uint32_t MostCommonOfBlock(const wxImage& map, int left, int top, int side)
-{
-    std::vector<std::pair<std::uint32_t, int>> counts;
-    for (int y = top; y < std::min(top + side, map.GetHeight()); ++y)
-        for (int x = left; x < std::min(left + side, map.GetWidth()); ++x)
-        {
-            const std::uint32_t colour = ColourAt(map, x, y);
-            auto found = std::find_if(counts.begin(), counts.end(), [&](auto& c) { return c.first == colour; });
-            if (found == counts.end())
-                counts.emplace_back(colour, 1);
-            else
-                ++found->second;
-        }
-    auto best = counts.begin();
-    for (auto c = counts.begin(); c != counts.end(); ++c)
-        if (c->second > best->second)
-            best = c;
-    return best->first;
 }
 
 // Red and blue stripes a pixel high (a blend would be purple), a green and
@@ -226,9 +199,9 @@ TEST_F(FrameTest, BelowOneTheScreenShowsOnlyColoursOfTheMapBlockByBlock)
             {
                 const int left = (static_cast<int>(first.GetColumn()) + x) * side;
                 const int top = (static_cast<int>(first.GetRow()) + y) * side;
-                ASSERT_EQ(ColourAt(shown, x, y), MostCommonOfBlock(map, left, top, side)) << "at " << x << "," << y;
+                ASSERT_EQ(PackedColourAt(shown, x, y), MostCommonOfBlock(map, left, top, side)) << "at " << x << "," << y;
             }
-        EXPECT_EQ(ColourAt(shown, 0, 0), PackColour(255, 0, 0));
+        EXPECT_EQ(PackedColourAt(shown, 0, 0), PackColour(255, 0, 0));
     }
 }
 
@@ -289,9 +262,9 @@ TEST_F(FrameTest, PaintingAndThePointerRowWorkBelowOne)
     const std::uint32_t paint = PackedColourOf(canvas->GetPaintColour());
     for (int y = 500; y < 560; ++y)
         for (int x = 980; x < 1040; ++x)
-            ASSERT_EQ(ColourAt(map, x, y) == paint, x >= 994 && x < 1034 && y >= 514 && y < 554) << x << "," << y;
+            ASSERT_EQ(PackedColourAt(map, x, y) == paint, x >= 994 && x < 1034 && y >= 514 && y < 554) << x << "," << y;
     const wxImage after = ScreenPixels(canvas);
-    EXPECT_EQ(ColourAt(before, 50, 30), kPackedBlack);
+    EXPECT_EQ(PackedColourAt(before, 50, 30), kPackedBlack);
     // Blocks of 4 from map column 992: the stamp covers half of the first
     // and of the last, whose first pixel decides the tie.
     const struct
@@ -300,7 +273,7 @@ TEST_F(FrameTest, PaintingAndThePointerRowWorkBelowOne)
         std::uint32_t colour;
     } columns[] = {{48, kPackedBlack}, {49, paint}, {50, paint}, {58, paint}, {59, kPackedBlack}};
     for (const auto& column : columns)
-        EXPECT_EQ(ColourAt(after, column.x, 30), column.colour) << column.x;
+        EXPECT_EQ(PackedColourAt(after, column.x, 30), column.colour) << column.x;
 }
 
 // Find Off-Palette Pixels brings the pixel into view at any level.

@@ -2,6 +2,7 @@
 #include "raster/FillBlackPixels.h"
 #include "raster/MapOverview.h"
 #include "ImageTestImages.h"
+#include "support/BlockColours.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +20,8 @@ wxImage OverviewOneByOne(const wxImage& map, int block)
     for (int by = 0; by < height; ++by)
         for (int bx = 0; bx < width; ++bx)
         {
-            std::vector<std::pair<std::uint32_t, int>> counts;
-            for (int y = by * block; y < std::min(map.GetHeight(), (by + 1) * block); ++y)
-                for (int x = bx * block; x < std::min(map.GetWidth(), (bx + 1) * block); ++x)
-                {
-                    const std::uint32_t colour = PackedColour(map.GetData() + (std::size_t(y) * map.GetWidth() + x) * 3);
-                    auto found = std::find_if(counts.begin(), counts.end(), [&](auto& c) { return c.first == colour; });
-                    if (found == counts.end())
-                        counts.emplace_back(colour, 1);
-                    else
-                        ++found->second;
-                }
-            auto best = counts.begin();
-            for (auto c = counts.begin(); c != counts.end(); ++c)
-                if (c->second > best->second)
-                    best = c;
-            overview.SetRGB(bx, by, RedOf(best->first), GreenOf(best->first), BlueOf(best->first));
+            const std::uint32_t best = MostCommonOfBlock(map, bx * block, by * block, block);
+            overview.SetRGB(bx, by, RedOf(best), GreenOf(best), BlueOf(best));
         }
     return overview;
 }

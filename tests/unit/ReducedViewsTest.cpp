@@ -1,6 +1,7 @@
 #include "raster/PackedColour.h"
 #include "raster/ReducedViews.h"
 #include "ImageTestImages.h"
+#include "support/BlockColours.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,6 @@
 namespace
 {
 const wxColour kBackground(12, 34, 56);
-
-std::uint32_t PixelAt(const wxImage& image, int x, int y)
-{
-    return PackedColour(image.GetData() + (std::size_t(y) * image.GetWidth() + x) * 3);
-}
 
 // The view worked out block by block: each pixel's block tallied in row
 // order, the largest count winning and the colour met first on a tie.
@@ -30,22 +26,7 @@ wxImage ExpectedView(const wxImage& map, int side, int firstX, int firstY, const
             std::uint32_t colour = PackedColourOf(kBackground);
             if (bx >= 0 && by >= 0 && bx * side < map.GetWidth() && by * side < map.GetHeight())
             {
-                std::vector<std::pair<std::uint32_t, int>> counts;
-                for (int y = by * side; y < std::min(map.GetHeight(), (by + 1) * side); ++y)
-                    for (int x = bx * side; x < std::min(map.GetWidth(), (bx + 1) * side); ++x)
-                    {
-                        const std::uint32_t c = PixelAt(map, x, y);
-                        auto found = std::find_if(counts.begin(), counts.end(), [&](auto& e) { return e.first == c; });
-                        if (found == counts.end())
-                            counts.emplace_back(c, 1);
-                        else
-                            ++found->second;
-                    }
-                auto best = counts.begin();
-                for (auto e = counts.begin(); e != counts.end(); ++e)
-                    if (e->second > best->second)
-                        best = e;
-                colour = best->first;
+                colour = MostCommonOfBlock(map, bx * side, by * side, side);
             }
             view.SetRGB(vx, vy, RedOf(colour), GreenOf(colour), BlueOf(colour));
         }
@@ -58,7 +39,7 @@ wxImage ExpectedView(const wxImage& map, int side, int firstX, int firstY, const
         return ::testing::AssertionFailure() << "sizes differ";
     for (int y = 0; y < expected.GetHeight(); ++y)
         for (int x = 0; x < expected.GetWidth(); ++x)
-            if (PixelAt(shown, x, y) != PixelAt(expected, x, y))
+            if (PackedColourAt(shown, x, y) != PackedColourAt(expected, x, y))
                 return ::testing::AssertionFailure() << "first difference at " << x << "," << y;
     return ::testing::AssertionSuccess();
 }
@@ -127,7 +108,7 @@ TEST(ReducedViews, MajorityWinsAndTiesGoToTheColourMetFirst)
         }
         c_ReducedViews views;
         const wxImage shown = views.Render(map, test.side, 0, 0, wxRect(0, 0, 1, 1), kBackground);
-        EXPECT_EQ(PixelAt(shown, 0, 0), test.shown);
+        EXPECT_EQ(PackedColourAt(shown, 0, 0), test.shown);
     }
 }
 
