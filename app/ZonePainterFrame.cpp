@@ -3,6 +3,7 @@
 #include "document/HistoryBudget.h"
 #include "document/RecoveryFolder.h"
 #include "image/BiomeImageFrame.h"
+#include "image/Canvas.h"
 #include "palette/StartupPalette.h"
 
 #include <wx/accel.h>
@@ -24,6 +25,7 @@ wxBEGIN_EVENT_TABLE(cZonePainterFrame, wxMDIParentFrame)
     EVT_MENU(ID_HIDE_LOG, cZonePainterFrame::OnHideLog)
     EVT_MENU(ID_CLOSE_MAP, cZonePainterFrame::OnCloseMap)
     EVT_CLOSE(cZonePainterFrame::OnClose)
+    EVT_MENU_OPEN(cZonePainterFrame::OnMenuOpen)
     EVT_MENU_RANGE(ID_UNDO, ID_REDO, cZonePainterFrame::OnUndoRedo)
     EVT_UPDATE_UI_RANGE(ID_UNDO, ID_REDO, cZonePainterFrame::OnUpdateUndoRedo)
     EVT_MENU_RANGE(ID_ZOOM_IN, ID_WHOLE_MAP, cZonePainterFrame::OnZoomCommand)
@@ -201,6 +203,15 @@ void cZonePainterFrame::ReportFailedSave(const wxString& line)
 cBiomeImageFrame* cZonePainterFrame::GetActiveImageFrame() const
 {
     return dynamic_cast<cBiomeImageFrame*>(GetActiveChild());
+}
+
+// An open menu holds the pointer: the canvas hears nothing of it leaving
+// meanwhile, so its brush outline would stay behind after the menu closed.
+void cZonePainterFrame::OnMenuOpen(wxMenuEvent& event)
+{
+    if (cBiomeImageFrame* imageFrame = GetActiveImageFrame())
+        imageFrame->GetCanvas()->PointerGone();
+    event.Skip();
 }
 
 void cZonePainterFrame::OnCloseEditor(wxCommandEvent&)

@@ -160,6 +160,7 @@ private:
     void RecoverMap(const std::string& journal, c_LeftJournals& left);
     void OnCloseMap(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    void OnMenuOpen(wxMenuEvent& event);
 
     c_Palette m_Palette;
     c_PaintBrushList m_PaintBrushList;

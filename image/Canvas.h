@@ -67,6 +67,9 @@ public:
     void ShowBrushOutline(bool show);
     // Where it is drawn now, in view pixels; empty while hidden.
     const c_BrushOutline& GetBrushOutline() const { return m_Outline; }
+    // The pointer has gone where the canvas cannot follow it (e.g. into a
+    // menu, which takes the pointer without telling the canvas it left).
+    void PointerGone();
 
     wxImage& GetImage() { return m_Document.Image(); }
     const wxImage& GetImage() const { return m_Document.Image(); }

@@ -19,10 +19,15 @@ void c_Canvas::ShowToolCursor()
 
 void c_Canvas::OnLeaveWindow(wxMouseEvent& event)
 {
-    m_PointerOnCanvas = false;
-    MoveOutline(event.GetPosition(), false);
-    ShowPointer({}, false);
+    PointerGone();
     event.Skip();
+}
+
+void c_Canvas::PointerGone()
+{
+    m_PointerOnCanvas = false;
+    MoveOutline(m_OutlinePosition, false);
+    ShowPointer({}, false);
 }
 
 // Only a move onto another map pixel is told, so a slow move at a high zoom

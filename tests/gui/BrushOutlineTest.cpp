@@ -127,3 +127,20 @@ TEST_F(FrameTest, BrushOutlineHidesOnRequestAndTurnsWithTheBrush)
     // A square turned by 0.8 radian covers a wider box.
     EXPECT_GT(canvas->GetBrushOutline().bounds.width, upright.width + 10);
 }
+
+// A menu opened from the keyboard holds the pointer, and the canvas is not
+// told when it moves away meanwhile: opening the menu takes the outline
+// away, and the next move over the canvas brings it back.
+TEST_F(FrameTest, BrushOutlineGoesWhenAMenuOpens)
+{
+    StartFrame();
+    c_Canvas* canvas = NewMap(4)->GetCanvas();
+    SendMouse(canvas, wxEVT_MOTION, 300, 200, false);
+    ASSERT_FALSE(canvas->GetBrushOutline().bounds.IsEmpty());
+    wxMenuEvent opened(wxEVT_MENU_OPEN, 0, m_Frame->GetMenuBar()->GetMenu(0));
+    opened.SetEventObject(m_Frame);
+    m_Frame->ProcessWindowEvent(opened);
+    EXPECT_TRUE(canvas->GetBrushOutline().bounds.IsEmpty());
+    SendMouse(canvas, wxEVT_MOTION, 310, 200, false);
+    EXPECT_FALSE(canvas->GetBrushOutline().bounds.IsEmpty());
+}
