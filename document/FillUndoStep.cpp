@@ -1,8 +1,32 @@
 #include "document/FillUndoStep.h"
 
 #include "raster/MaskedPaint.h"
+#include "raster/PackedColour.h"
 
 #include <cstring>
+
+namespace
+{
+// Calls add(first, length) for each run of set bits of a page's words.
+template <typename AddSegment>
+void ForEachSetRun(const std::uint16_t* words, std::size_t pixels, std::uint32_t start, AddSegment& add)
+{
+    const auto isSet = [words](std::size_t i) { return (words[i / 16] >> (i % 16)) & 1u; };
+    for (std::size_t i = 0; i < pixels;)
+    {
+        if (!isSet(i))
+        {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < pixels && isSet(end))
+            ++end;
+        add(start + std::uint32_t(i), std::uint32_t(end - i));
+        i = end;
+    }
+}
+}
 
 c_FillUndoStep::c_FillUndoStep(std::shared_ptr<const c_PixelMask> filled, const unsigned char* before,
                                const unsigned char* after, const c_PixelRect& bounds)
@@ -22,7 +46,8 @@ void c_FillUndoStep::Redo(wxImage& image)
     PaintMaskedPixels(image, *m_Filled, m_After);
 }
 
-void c_FillUndoStep::AddArea(c_PixelArea& area, int, int) const
+template <typename AddSegment>
+void c_FillUndoStep::ForEachSegment(AddSegment&& add) const
 {
     for (std::size_t page = 0; page < m_Filled->PageCount(); ++page)
     {
@@ -32,33 +57,27 @@ void c_FillUndoStep::AddArea(c_PixelArea& area, int, int) const
         case c_PixelMask::c_PageState::Clear:
             break;
         case c_PixelMask::c_PageState::Full:
-            area.push_back({start, std::uint32_t(m_Filled->PagePixels(page))});
+            add(start, std::uint32_t(m_Filled->PagePixels(page)));
             break;
         case c_PixelMask::c_PageState::Runs:
             for (const c_PixelMask::c_Run& run : m_Filled->PageRuns(page))
-                area.push_back({start + run.first, run.length});
+                add(start + run.first, run.length);
             break;
         case c_PixelMask::c_PageState::Bits:
-            AddSetBits(area, m_Filled->PageBits(page), m_Filled->PagePixels(page), start);
+            ForEachSetRun(m_Filled->PageBits(page), m_Filled->PagePixels(page), start, add);
             break;
         }
     }
 }
 
-void c_FillUndoStep::AddSetBits(c_PixelArea& area, const std::uint16_t* words, std::size_t pixels, std::uint32_t start)
+void c_FillUndoStep::AddArea(c_PixelArea& area, int, int) const
 {
-    const auto isSet = [words](std::size_t i) { return (words[i / 16] >> (i % 16)) & 1u; };
-    for (std::size_t i = 0; i < pixels;)
-    {
-        if (!isSet(i))
-        {
-            ++i;
-            continue;
-        }
-        std::size_t end = i + 1;
-        while (end < pixels && isSet(end))
-            ++end;
-        area.push_back({start + std::uint32_t(i), std::uint32_t(end - i)});
-        i = end;
-    }
+    ForEachSegment([&area](std::uint32_t first, std::uint32_t length) { area.push_back({first, length}); });
+}
+
+bool c_FillUndoStep::AddColoursLeft(c_ColourRuns& runs, bool undone) const
+{
+    const std::uint32_t colour = PackedColour(undone ? m_Before : m_After) | (std::uint32_t(wxIMAGE_ALPHA_OPAQUE) << 24);
+    ForEachSegment([&](std::uint32_t first, std::uint32_t length) { runs.push_back({first, length, colour}); });
+    return true;
 }

@@ -129,27 +129,34 @@ c_ChangeOutcome c_MapDocument::ReplaceColour(c_PixelPoint seed, const unsigned c
 c_ChangeOutcome c_MapDocument::AddStep(std::unique_ptr<c_UndoStep> step)
 {
     EndStroke();
-    c_PixelArea area;
-    AddAreaOf(step.get(), area);
+    c_JournalEntry entry = JournalEntryOf(step.get(), false);
     const bool kept = m_History.Add(std::move(step));
-    JournalStep(area);
+    JournalStep(std::move(entry));
     return kept ? c_ChangeOutcome::Recorded : c_ChangeOutcome::HistoryCleared;
 }
 
-void c_MapDocument::AddAreaOf(const c_UndoStep* step, c_PixelArea& area) const
+// A fill's colours are known without reading the whole map after it.
+c_MapDocument::c_JournalEntry c_MapDocument::JournalEntryOf(const c_UndoStep* step, bool undone) const
 {
-    if (m_Journal && step != nullptr)
-        step->AddArea(area, m_Image.GetWidth(), m_Image.GetHeight());
+    c_JournalEntry entry;
+    if (!m_Journal || step == nullptr)
+        return entry;
+    entry.known = !m_Image.HasAlpha() && step->AddColoursLeft(entry.runs, undone);
+    if (!entry.known)
+        step->AddArea(entry.area, m_Image.GetWidth(), m_Image.GetHeight());
+    return entry;
 }
 
-void c_MapDocument::JournalStep(const c_PixelArea& area)
+void c_MapDocument::JournalStep(c_JournalEntry entry)
 {
     if (!m_Journal)
         return;
-    if (IsModified())
-        m_Journal->RecordStep(m_Image, area);
-    else
+    if (!IsModified())
         m_Journal->Clear();
+    else if (entry.known)
+        m_Journal->RecordRuns(std::move(entry.runs));
+    else
+        m_Journal->RecordStep(m_Image, entry.area);
 }
 
 c_RecolourResult c_MapDocument::Recolour(const ColourMapping& mapping)
@@ -196,10 +203,10 @@ c_ChangeOutcome c_MapDocument::FinishChange(std::unique_ptr<c_TileRecorder> chan
     {
         // Too large to undo: its tiles are gone, its bounds are still known.
         m_History.Forget();
-        c_PixelArea area;
+        c_JournalEntry entry;
         if (m_Journal)
-            AddRectToArea(area, changed, m_Image.GetWidth(), m_Image.GetHeight());
-        JournalStep(area);
+            AddRectToArea(entry.area, changed, m_Image.GetWidth(), m_Image.GetHeight());
+        JournalStep(std::move(entry));
         return c_ChangeOutcome::HistoryCleared;
     }
     return AddStep(std::move(step));
@@ -220,22 +227,20 @@ bool c_MapDocument::CanRedo() const
 c_PixelRect c_MapDocument::Undo()
 {
     EndStroke();
-    c_PixelArea area;
-    AddAreaOf(m_History.StepToUndo(), area);
+    c_JournalEntry entry = JournalEntryOf(m_History.StepToUndo(), true);
     const c_PixelRect changed = m_History.Undo(m_Image);
     if (!changed.IsEmpty())
-        JournalStep(area);
+        JournalStep(std::move(entry));
     return changed;
 }
 
 c_PixelRect c_MapDocument::Redo()
 {
     EndStroke();
-    c_PixelArea area;
-    AddAreaOf(m_History.StepToRedo(), area);
+    c_JournalEntry entry = JournalEntryOf(m_History.StepToRedo(), false);
     const c_PixelRect changed = m_History.Redo(m_Image);
     if (!changed.IsEmpty())
-        JournalStep(area);
+        JournalStep(std::move(entry));
     return changed;
 }
 

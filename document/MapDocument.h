@@ -112,8 +112,16 @@ public:
     const c_MapHistory& History() const { return m_History; }
 
 private:
-    void AddAreaOf(const c_UndoStep* step, c_PixelArea& area) const;
-    void JournalStep(const c_PixelArea& area);
+    // What the journal is told of a step: the colours it left where the
+    // step knows them, else its area, read from the map once it has run.
+    struct c_JournalEntry
+    {
+        c_PixelArea area;
+        c_ColourRuns runs;
+        bool known = false;
+    };
+    c_JournalEntry JournalEntryOf(const c_UndoStep* step, bool undone) const;
+    void JournalStep(c_JournalEntry entry);
     c_PixelRect PaintLine(const c_BrushTip& tip, c_PixelPoint from, c_PixelPoint to, bool withFrom);
     // The seed's red, green and blue, when it is on the map and a fill in
     // the colour could change it.

@@ -65,6 +65,11 @@ void c_MapJournal::RecordStep(const wxImage& image, const c_PixelArea& area)
         Queue({c_Job::c_Kind::Step, {}, ReadColourRuns(image, area), {}, {}});
 }
 
+void c_MapJournal::RecordRuns(c_ColourRuns runs)
+{
+    Queue({c_Job::c_Kind::Step, {}, std::move(runs), {}, {}});
+}
+
 void c_MapJournal::Clear()
 {
     Queue({c_Job::c_Kind::Clear, {}, {}, {}, {}});

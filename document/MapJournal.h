@@ -33,6 +33,8 @@ public:
 
     // A finished step: the area's pixels as the image now holds them.
     void RecordStep(const wxImage& image, const c_PixelArea& area);
+    // The same, given as the colours the step left.
+    void RecordRuns(c_ColourRuns runs);
     // The map is as its source again.
     void Clear();
     // The map was saved as this file: it is the source from now on.

@@ -23,4 +23,8 @@ public:
     virtual c_PixelRect Bounds() const = 0;
     // Adds the pixels the step can change, in either direction.
     virtual void AddArea(c_PixelArea& area, int imageWidth, int imageHeight) const = 0;
+    // The colours an image without alpha holds over the area once the step
+    // is done (or undone), where the step knows them without reading the
+    // image; false where it must be read.
+    virtual bool AddColoursLeft(c_ColourRuns& /*runs*/, bool /*undone*/) const { return false; }
 };
