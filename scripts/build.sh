@@ -7,7 +7,9 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # Lets ccache cache sources compiled with a precompiled header.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${ZP_BUILD_TYPE:-RelWithDebInfo} "${launcher[@]}" "$@" >/dev/null
+# Optimised without debug information unless asked (ZP_BUILD_TYPE=RelWithDebInfo):
+# it builds in three quarters of the time.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${ZP_BUILD_TYPE:-Release} "${launcher[@]}" "$@" >/dev/null
 # $ZP_BUILD_TARGETS (space separated) builds only those.
 targets=()
 for target in ${ZP_BUILD_TARGETS:-}; do targets+=(--target "$target"); done

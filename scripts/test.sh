@@ -63,7 +63,7 @@ displays=("${displays[0]}")
 echo "== The test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 # The benchmarks are built here too, so that a full run also checks that
 # they compile.
-ZP_BUILD_DIR="$root/build-asan" "$root/scripts/build.sh" -DZP_SANITIZE=ON -DZP_BUILD_BENCH=ON
+ZP_BUILD_DIR="$root/build-asan" ZP_BUILD_TYPE=RelWithDebInfo "$root/scripts/build.sh" -DZP_SANITIZE=ON -DZP_BUILD_BENCH=ON
 # Full allocation stacks, so that the system library suppressions match
 # only what those libraries allocate themselves.
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0
