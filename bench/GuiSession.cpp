@@ -4,9 +4,9 @@
 // window, opens IN through "Load Existing PNG File", drags the built-in
 // brush from the view's corner in 200 stamps, each repainted at once with
 // the map's overview, changes the zoom, runs Flood Fill and saves to OUT
-// through "Save PNG File". It needs an X display (Xvfb). Between the drag
-// and the zoom it times the same drag with the overview following it and
-// without.
+// through "Save PNG File"; its peak memory so far is the user's session's.
+// It needs an X display (Xvfb). Then it times the same drag with the
+// overview following it and without, and draws the view at every level.
 //
 // zp_gui_session IN.png: only the open, from the menu command to the new
 // window's first paint, printed as "seconds"; then the map closed through
@@ -314,12 +314,18 @@ int RunSteps(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxStrin
         return Fail("the map does not show from its corner at zoom 1");
 
     Measured("paint", [&] { Drag(canvas); });
-    MeasureOverviewUpkeep(frame, map);
-    MeasureLevels(canvas);
     Measured("zoom", [&] { ChangeZoom(map, 4); });
     Measured("fill", [&] { SendMenu(frame, ID_FLOOD_FILL); });
     answer.SetPath(target);
     Measured("save", [&] { SendMenu(frame, ID_SAVE_PNG); });
+    // The session a user has ends here; what follows measures the drawing
+    // at every level (which keeps reduced copies of the map) and the
+    // overview's upkeep, on the saved map.
+    PrintFigure("user_session_peak_mib", PeakMiB());
+    ChangeZoom(map, 1);
+    Pump();
+    MeasureOverviewUpkeep(frame, map);
+    MeasureLevels(canvas);
     return 0;
 }
 

@@ -265,7 +265,8 @@ mib_row() {
       measured = ours != ""
       ratio = measured ? ours / theirs : 0
       printf format, op, measured ? sprintf("%.1f MiB", ours) : "?", peer, theirs " MiB",
-             measured ? sprintf("%.2f", ratio) : "?", "<= " goal, !measured ? "?" : ratio <= goal ? "met" : "MISSED", ""
+             measured ? sprintf("%.2f", ratio) : "?", goal == "-" ? "" : "<= " goal,
+             goal == "-" ? "" : !measured ? "?" : ratio <= goal ? "met" : "MISSED", ""
     }'
 }
 
@@ -405,7 +406,9 @@ other_rows() {
   recovery_rows
   check_rows
   memory_row "peak memory: open, paint, fill, save 16K" "$(figure session peak_mib | cut -d. -f1)"
-  memory_row "  the same in the real windows, file dialogs shown (GUI)" "$(awk '{ printf "%.0f", $1 / 1024 }' "$work/gui-rss.out")"
+  memory_row "  the same in the real windows, file dialogs shown (GUI)" "$(figure gui-session user_session_peak_mib | cut -d. -f1)"
+  mib_row "    and then every zoom level drawn (GUI)" "$(awk '{ printf "%.0f", $1 / 1024 }' "$work/gui-rss.out")" \
+    "the map itself" "$map_mib" -
   echo
   echo "GUI session, as the user meets it (file and progress dialogs shown, maximised on 1920 x 1200):" \
     "open $(figure gui-session open_seconds) s, 200-stamp drag $(figure gui-session paint_seconds) s," \
