@@ -26,6 +26,31 @@ void ForEachSetRun(const std::uint16_t* words, std::size_t pixels, std::uint32_t
         i = end;
     }
 }
+
+// Calls add(first, length) for each run of the mask's set pixels, in order.
+template <typename AddSegment>
+void ForEachMaskRun(const c_PixelMask& mask, AddSegment&& add)
+{
+    for (std::size_t page = 0; page < mask.PageCount(); ++page)
+    {
+        const std::uint32_t start = std::uint32_t(page * c_PixelMask::kPagePixels);
+        switch (mask.PageState(page))
+        {
+        case c_PixelMask::c_PageState::Clear:
+            break;
+        case c_PixelMask::c_PageState::Full:
+            add(start, std::uint32_t(mask.PagePixels(page)));
+            break;
+        case c_PixelMask::c_PageState::Runs:
+            for (const c_PixelMask::c_Run& run : mask.PageRuns(page))
+                add(start + run.first, run.length);
+            break;
+        case c_PixelMask::c_PageState::Bits:
+            ForEachSetRun(mask.PageBits(page), mask.PagePixels(page), start, add);
+            break;
+        }
+    }
+}
 }
 
 c_FillUndoStep::c_FillUndoStep(std::shared_ptr<const c_PixelMask> filled, const unsigned char* before,
@@ -46,38 +71,17 @@ void c_FillUndoStep::Redo(wxImage& image)
     PaintMaskedPixels(image, *m_Filled, m_After);
 }
 
-template <typename AddSegment>
-void c_FillUndoStep::ForEachSegment(AddSegment&& add) const
-{
-    for (std::size_t page = 0; page < m_Filled->PageCount(); ++page)
-    {
-        const std::uint32_t start = std::uint32_t(page * c_PixelMask::kPagePixels);
-        switch (m_Filled->PageState(page))
-        {
-        case c_PixelMask::c_PageState::Clear:
-            break;
-        case c_PixelMask::c_PageState::Full:
-            add(start, std::uint32_t(m_Filled->PagePixels(page)));
-            break;
-        case c_PixelMask::c_PageState::Runs:
-            for (const c_PixelMask::c_Run& run : m_Filled->PageRuns(page))
-                add(start + run.first, run.length);
-            break;
-        case c_PixelMask::c_PageState::Bits:
-            ForEachSetRun(m_Filled->PageBits(page), m_Filled->PagePixels(page), start, add);
-            break;
-        }
-    }
-}
-
 void c_FillUndoStep::AddArea(c_PixelArea& area, int, int) const
 {
-    ForEachSegment([&area](std::uint32_t first, std::uint32_t length) { area.push_back({first, length}); });
+    ForEachMaskRun(*m_Filled, [&area](std::uint32_t first, std::uint32_t length) { area.push_back({first, length}); });
 }
 
-bool c_FillUndoStep::AddColoursLeft(c_ColourRuns& runs, bool undone) const
+c_UndoStep::ColoursLeft c_FillUndoStep::ColoursLeftBy(bool undone) const
 {
     const std::uint32_t colour = PackedColour(undone ? m_Before : m_After) | (std::uint32_t(wxIMAGE_ALPHA_OPAQUE) << 24);
-    ForEachSegment([&](std::uint32_t first, std::uint32_t length) { runs.push_back({first, length, colour}); });
-    return true;
+    return [filled = m_Filled, colour] {
+        c_ColourRuns runs;
+        ForEachMaskRun(*filled, [&](std::uint32_t first, std::uint32_t length) { runs.push_back({first, length, colour}); });
+        return runs;
+    };
 }

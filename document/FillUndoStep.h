@@ -19,12 +19,9 @@ public:
     std::size_t Bytes() const override { return sizeof(*this) + m_Filled->Bytes(); }
     c_PixelRect Bounds() const override { return m_Bounds; }
     void AddArea(c_PixelArea& area, int imageWidth, int imageHeight) const override;
-    bool AddColoursLeft(c_ColourRuns& runs, bool undone) const override;
+    ColoursLeft ColoursLeftBy(bool undone) const override;
 
 private:
-    // Calls add(first, length) for each run of filled pixels, in order.
-    template <typename AddSegment>
-    void ForEachSegment(AddSegment&& add) const;
 
     std::shared_ptr<const c_PixelMask> m_Filled;
     unsigned char m_Before[3];

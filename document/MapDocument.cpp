@@ -135,14 +135,16 @@ c_ChangeOutcome c_MapDocument::AddStep(std::unique_ptr<c_UndoStep> step)
     return kept ? c_ChangeOutcome::Recorded : c_ChangeOutcome::HistoryCleared;
 }
 
-// A fill's colours are known without reading the whole map after it.
+// A fill's colours are known without reading the whole map after it, and
+// are worked out on the journal's thread.
 c_MapDocument::c_JournalEntry c_MapDocument::JournalEntryOf(const c_UndoStep* step, bool undone) const
 {
     c_JournalEntry entry;
     if (!m_Journal || step == nullptr)
         return entry;
-    entry.known = !m_Image.HasAlpha() && step->AddColoursLeft(entry.runs, undone);
-    if (!entry.known)
+    if (!m_Image.HasAlpha())
+        entry.coloursLeft = step->ColoursLeftBy(undone);
+    if (!entry.coloursLeft)
         step->AddArea(entry.area, m_Image.GetWidth(), m_Image.GetHeight());
     return entry;
 }
@@ -153,8 +155,8 @@ void c_MapDocument::JournalStep(c_JournalEntry entry)
         return;
     if (!IsModified())
         m_Journal->Clear();
-    else if (entry.known)
-        m_Journal->RecordRuns(std::move(entry.runs));
+    else if (entry.coloursLeft)
+        m_Journal->RecordColoursLeft(std::move(entry.coloursLeft));
     else
         m_Journal->RecordStep(m_Image, entry.area);
 }

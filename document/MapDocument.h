@@ -117,8 +117,7 @@ private:
     struct c_JournalEntry
     {
         c_PixelArea area;
-        c_ColourRuns runs;
-        bool known = false;
+        c_UndoStep::ColoursLeft coloursLeft;
     };
     c_JournalEntry JournalEntryOf(const c_UndoStep* step, bool undone) const;
     void JournalStep(c_JournalEntry entry);

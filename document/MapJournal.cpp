@@ -59,30 +59,30 @@ void c_MapJournal::RecordStep(const wxImage& image, const c_PixelArea& area)
             std::lock_guard<std::mutex> lock(m_Mutex);
             buffer.swap(m_Spare);
         }
-        Queue({c_Job::c_Kind::Step, CopyAreaPixels(image, area, std::move(buffer)), {}, {}, {}});
+        Queue({c_Job::c_Kind::Step, CopyAreaPixels(image, area, std::move(buffer)), {}, {}, {}, {}});
     }
     else
-        Queue({c_Job::c_Kind::Step, {}, ReadColourRuns(image, area), {}, {}});
+        Queue({c_Job::c_Kind::Step, {}, ReadColourRuns(image, area), {}, {}, {}});
 }
 
-void c_MapJournal::RecordRuns(c_ColourRuns runs)
+void c_MapJournal::RecordColoursLeft(std::function<c_ColourRuns()> coloursLeft)
 {
-    Queue({c_Job::c_Kind::Step, {}, std::move(runs), {}, {}});
+    Queue({c_Job::c_Kind::Step, {}, {}, std::move(coloursLeft), {}, {}});
 }
 
 void c_MapJournal::Clear()
 {
-    Queue({c_Job::c_Kind::Clear, {}, {}, {}, {}});
+    Queue({c_Job::c_Kind::Clear, {}, {}, {}, {}, {}});
 }
 
 void c_MapJournal::Saved(const c_MapSource& source)
 {
-    Queue({c_Job::c_Kind::Source, {}, {}, source, {}});
+    Queue({c_Job::c_Kind::Source, {}, {}, {}, source, {}});
 }
 
 void c_MapJournal::Adopt(std::string stepRecords)
 {
-    Queue({c_Job::c_Kind::Records, {}, {}, {}, std::move(stepRecords)});
+    Queue({c_Job::c_Kind::Records, {}, {}, {}, {}, std::move(stepRecords)});
 }
 
 void c_MapJournal::Flush()
@@ -152,6 +152,8 @@ void c_MapJournal::Do(c_Job& job)
             if (job.pixels.rgb.capacity() > m_Spare.capacity())
                 m_Spare.swap(job.pixels.rgb);
         }
+        if (job.coloursLeft)
+            job.runs = job.coloursLeft();
         Append(FrameRecord(c_RecordKind::Step, EncodeStep(job.runs)));
         return;
     case c_Job::c_Kind::Records:

@@ -33,8 +33,9 @@ public:
 
     // A finished step: the area's pixels as the image now holds them.
     void RecordStep(const wxImage& image, const c_PixelArea& area);
-    // The same, given as the colours the step left.
-    void RecordRuns(c_ColourRuns runs);
+    // The same, as the colours the step left, worked out on the journal's
+    // thread.
+    void RecordColoursLeft(std::function<c_ColourRuns()> coloursLeft);
     // The map is as its source again.
     void Clear();
     // The map was saved as this file: it is the source from now on.
@@ -57,6 +58,7 @@ private:
         // A small step's pixels are copied, a large one's read as runs.
         c_AreaPixels pixels;
         c_ColourRuns runs;
+        std::function<c_ColourRuns()> coloursLeft;
         c_MapSource source;
         std::string records;
     };

@@ -6,6 +6,7 @@
 #include <wx/image.h>
 
 #include <cstddef>
+#include <functional>
 
 // One change of a map's pixels that can be taken back and made again. Undo
 // is only called on the map as the change left it, Redo on the map as it
@@ -25,6 +26,8 @@ public:
     virtual void AddArea(c_PixelArea& area, int imageWidth, int imageHeight) const = 0;
     // The colours an image without alpha holds over the area once the step
     // is done (or undone), where the step knows them without reading the
-    // image; false where it must be read.
-    virtual bool AddColoursLeft(c_ColourRuns& /*runs*/, bool /*undone*/) const { return false; }
+    // image: worked out when called, on any thread, from what the step
+    // shares. Empty where the image must be read.
+    using ColoursLeft = std::function<c_ColourRuns()>;
+    virtual ColoursLeft ColoursLeftBy(bool /*undone*/) const { return {}; }
 };
