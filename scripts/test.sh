@@ -43,12 +43,10 @@ stop_displays() {
 trap stop_displays EXIT
 
 run_suite() {
-  local dir=$1 handout="$1/displays.json" entries="" id
+  local dir=$1
   shift
-  for id in "${displays[@]}"; do entries+="${entries:+,}{\"id\":\"$id\",\"slots\":1}"; done
-  printf '{"version":{"major":1,"minor":0},"local":[{"display":[%s]}]}\n' "$entries" >"$handout"
-  (cd "$dir" && DISPLAY=":${displays[0]}" ctest --output-on-failure --timeout 900 -j"$(( $(nproc) + 1 ))" \
-     --resource-spec-file "$handout" "$@" </dev/null)
+  (cd "$dir" && DISPLAY=":${displays[0]}" ZP_TEST_DISPLAYS="${displays[*]}" \
+     ctest --output-on-failure --timeout 900 -j"$(( $(nproc) + 1 ))" "$@" </dev/null)
 }
 
 "$root/scripts/build.sh" -DZP_BUILD_BENCH=OFF
