@@ -184,27 +184,7 @@ std::vector<std::uint32_t> c_MapOverview::ChangedPixelsPerBlock(const c_PixelMas
             first = rowEnd;
         }
     };
-    for (std::size_t page = 0; page < changed.PageCount(); ++page)
-    {
-        const std::size_t start = page * c_PixelMask::kPagePixels;
-        switch (changed.PageState(page))
-        {
-        case c_PixelMask::c_PageState::Clear:
-            break;
-        case c_PixelMask::c_PageState::Full:
-            countPixels(start, start + changed.PagePixels(page));
-            break;
-        case c_PixelMask::c_PageState::Runs:
-            for (const c_PixelMask::c_Run& run : changed.PageRuns(page))
-                countPixels(start + run.first, start + run.first + run.length);
-            break;
-        case c_PixelMask::c_PageState::Bits:
-            for (std::size_t i = 0; i < changed.PagePixels(page); ++i)
-                if ((changed.PageBits(page)[i / c_PixelMask::kWordPixels] >> (i % c_PixelMask::kWordPixels)) & 1u)
-                    countPixels(start + i, start + i + 1);
-            break;
-        }
-    }
+    changed.ForEachRun([&](std::size_t first, std::size_t length) { countPixels(first, first + length); });
     return counts;
 }
 

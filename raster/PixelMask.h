@@ -52,6 +52,11 @@ public:
     // Stores a page given as its runs of set bits, ascending and apart.
     void SetPageRuns(std::size_t page, const std::vector<c_Run>& runs);
 
+    // Calls add(first, length) for each run of set pixels in order, first
+    // counted over the whole image.
+    template <typename AddRun>
+    void ForEachRun(AddRun&& add) const;
+
     bool IsClear() const;
     bool Test(std::size_t pixel) const;
     std::size_t Bytes() const;
@@ -69,3 +74,45 @@ private:
     std::size_t m_Pixels = 0;
     std::vector<c_Page> m_Pages;
 };
+
+template <typename AddRun>
+void c_PixelMask::ForEachRun(AddRun&& add) const
+{
+    for (std::size_t page = 0; page < m_Pages.size(); ++page)
+    {
+        const std::size_t start = page * kPagePixels;
+        const c_Page& stored = m_Pages[page];
+        switch (stored.state)
+        {
+        case c_PageState::Clear:
+            break;
+        case c_PageState::Full:
+            add(start, PagePixels(page));
+            break;
+        case c_PageState::Runs:
+            for (const c_Run& run : stored.runs)
+                add(start + run.first, std::size_t(run.length));
+            break;
+        case c_PageState::Bits:
+        {
+            const std::uint16_t* words = stored.bits.get();
+            const auto isSet = [words](std::size_t i) { return (words[i / kWordPixels] >> (i % kWordPixels)) & 1u; };
+            const std::size_t pixels = PagePixels(page);
+            for (std::size_t i = 0; i < pixels;)
+            {
+                if (!isSet(i))
+                {
+                    ++i;
+                    continue;
+                }
+                std::size_t end = i + 1;
+                while (end < pixels && isSet(end))
+                    ++end;
+                add(start + i, end - i);
+                i = end;
+            }
+            break;
+        }
+        }
+    }
+}
