@@ -19,9 +19,10 @@ esac
 
 "$root/scripts/setup.sh"
 
-# Each test case runs in a process of its own. The GUI cases each take one
-# of a few virtual X displays (one per core), so that they run side by side
-# without seeing each other's windows, while the unit cases run beside them.
+# Each test program runs as a few entries, each a process with its share
+# of the cases. The GUI entries each take one of a few virtual X displays
+# (one per core), so that they run side by side without seeing each
+# other's windows, while the unit entries run beside them.
 displays=()
 display_pids=()
 start_displays() {

@@ -67,6 +67,7 @@ TEST_F(FrameTest, BrushOutlineFollowsThePointerInTwoTonesAndLeavesTheMapAlone)
     for (const auto& p : pixels)
         EXPECT_EQ(PixelOf(shown, p.x, p.y), p.colour) << p.x << "," << p.y;
 
+    LetPendingRepaintsFinish(canvas);
     {
         c_Repaints repaints(canvas);
         SendMouse(canvas, wxEVT_MOTION, 340, 260, false);

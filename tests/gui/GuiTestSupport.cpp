@@ -3,6 +3,7 @@
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 #include "MapSizeAnswer.h"
+#include "RealInput.h"
 
 #include <wx/tooltip.h>
 #include <wx/dcclient.h>
@@ -86,6 +87,10 @@ void ClickButton(wxWindow* button)
 int ExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
 {
     dialog->SetPath(m_Path);
+    // A cancelled dialog's path is never read, and an open dialog never
+    // takes the path of a file that does not exist.
+    if (m_Id != wxID_OK)
+        return m_Id;
     for (int i = 0; i < 300 && dialog->GetPath() != m_Path; ++i)
     {
         wxTheApp->Yield(true);
@@ -112,6 +117,7 @@ void ExpectErrorBoxOfLoggedLine(const c_ShownMessageBox& shown, const wxString& 
 
 void FrameTest::SetUp()
 {
+    ParkPointer();
     m_WorkingDir = std::make_unique<ScopedWorkingDir>(m_Dir.Path());
 }
 
@@ -123,7 +129,33 @@ void FrameTest::TearDown()
         m_Frame = nullptr;
         Pump();
     }
+    // Windows go at idle time and the X server tells of the screen they
+    // uncover later still: the next test in this process must not see them.
+    for (int i = 0; i < 300 && !wxTopLevelWindows.IsEmpty(); ++i)
+        Pump(1);
+    for (int i = 0; i < 5; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Pump(1);
+    }
     m_WorkingDir.reset();
+}
+
+void WaitForSteadySize(wxWindow* window)
+{
+    constexpr int steadyRounds = 5;
+    wxSize last = window->GetClientSize();
+    int steady = 0;
+    for (int i = 0; i < 300 && steady < steadyRounds; ++i)
+    {
+        Pump(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const wxSize now = window->GetClientSize();
+        steady = now == last && now.x > 1 && now.y > 1 ? steady + 1 : 0;
+        last = now;
+    }
+    window->Update();
+    Pump();
 }
 
 cZonePainterFrame* FrameTest::StartFrame()
@@ -131,6 +163,7 @@ cZonePainterFrame* FrameTest::StartFrame()
     m_Frame = new cZonePainterFrame();
     m_Frame->Show(true);
     Pump();
+    WaitForSteadySize(m_Frame);
     return m_Frame;
 }
 
@@ -141,6 +174,8 @@ cBiomeImageFrame* FrameTest::NewMap(int units)
         SendMenu(m_Frame, ID_NEW_BIOME);
     }
     Pump(20);
+    if (c_Canvas* canvas = ActiveCanvas())
+        WaitForSteadySize(canvas);
     return m_Frame->GetActiveImageFrame();
 }
 
@@ -172,15 +207,38 @@ wxString ToolTipOf(wxToolBar* toolBar, int id)
     return button != nullptr && button->GetToolTip() != nullptr ? button->GetToolTip()->GetTip() : "";
 }
 
+namespace
+{
+// GTK paints at its frame clock's pace, not when asked: a few frames' time
+// lets every repaint asked for so far reach the screen.
+void PumpForFrames()
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        Pump(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+}
+
+void LetPendingRepaintsFinish(wxWindow* window)
+{
+    window->RefreshRect(wxRect(0, 0, 1, 1));
+    window->Update();
+    PumpForFrames();
+}
+
 wxImage ShownPixels(wxWindow* window, const wxSize& size)
 {
     window->Update();
-    Pump(20);
+    PumpForFrames();
     wxBitmap shot(size);
     wxMemoryDC memory(shot);
     wxClientDC client(window);
     memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
     memory.SelectObject(wxNullBitmap);
+    PumpForFrames();
     return shot.ConvertToImage();
 }
 

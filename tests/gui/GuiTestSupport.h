@@ -18,6 +18,10 @@ class cBiomeImageFrame;
 // Lets queued events (layout, paint, activation) run.
 void Pump(int rounds = 10);
 
+// Lets a window that was just shown or laid out take its final size (a
+// process that has run other tests may take longer) and paint it.
+void WaitForSteadySize(wxWindow* window);
+
 // Sends a menu command to the frame the way a menu click does.
 void SendMenu(wxWindow* frame, int id);
 
@@ -116,6 +120,12 @@ wxString ToolTipOf(wxToolBar* toolBar, int id);
 // What a window shows on screen once its pending repaints are done, read
 // back from the window.
 wxImage ShownPixels(wxWindow* window, const wxSize& size);
+
+// GTK applies style and layout changes (focus, hover, a retitled tab) in
+// its next frame, which may redraw whole windows: this asks for a frame
+// and lets it finish, so that a count of repaints that follows sees only
+// those it causes.
+void LetPendingRepaintsFinish(wxWindow* window);
 
 // Pixel (x, y) of an image as one comparable value.
 struct Rgb

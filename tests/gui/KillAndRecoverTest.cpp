@@ -178,19 +178,27 @@ TEST(KillAndRecover, TheMapComesBackAsTheKilledProgramShowedIt)
     })) << "the fill left black on the map";
     screen.Click(origin + wxPoint(100, 500));
     screen.MoveTo(offTheMap);
-    // The journal lags a step at most by the time its thread takes.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
     const wxImage shown = screen.Grab(view);
-    first.Kill();
     wxPoint unused;
     ASSERT_TRUE(FindColour(shown, 0, 64, 0, unused)) << "the clicks and the stroke in Forest show";
     ASSERT_TRUE(FindColour(shown, kDesert[0], kDesert[1], kDesert[2], unused)) << "the fill in Desert shows";
-
-    const std::vector<std::string> left = Journals(folder);
+    // The journal lags a step at most by the time its thread takes: the
+    // program is killed once the journal holds what it shows.
+    std::vector<std::string> left;
+    c_RecoveredMap journalled;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            left = Journals(folder);
+            if (left.size() != 1)
+                return false;
+            journalled = RecoverJournal(left[0]);
+            return journalled.outcome == c_RecoveryOutcome::Recovered && ViewShowsMap(shown, journalled.image);
+        },
+        10))
+        << "the journal against what the program showed";
+    first.Kill();
     ASSERT_EQ(left.size(), 1u);
-    const c_RecoveredMap journalled = RecoverJournal(left[0]);
     ASSERT_EQ(journalled.outcome, c_RecoveryOutcome::Recovered) << journalled.error;
-    EXPECT_TRUE(ViewShowsMap(shown, journalled.image)) << "the journal against what the program showed";
 
     c_ChildProgram second(dir.Path(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return screen.FocusWindowNarrowerThan("Zone Painter", 1000); }))

@@ -266,10 +266,19 @@ TEST_F(ToolsTest, KeysChooseToolsAndRunTheFileCommands)
         ASSERT_TRUE(PressKey(canvas, k.key, false, k.shift));
         EXPECT_TRUE(WaitUntil([&] { return canvas->GetTool() == k.tool; }));
     }
-    // A plain R is no tool key.
+    // A plain R is no tool key. Its release comes after its press, so once
+    // the release has arrived the press has been handled.
     ChooseMenu(m_Frame, "Tools", "Bucket Fill");
+    bool released = false;
+    const auto onRelease = [&](wxKeyEvent& event)
+    {
+        released = released || event.GetKeyCode() == 'R';
+        event.Skip();
+    };
+    canvas->Bind(wxEVT_KEY_UP, onRelease);
     PressKey(canvas, "r");
-    WaitUntil([] { return false; });
+    EXPECT_TRUE(WaitUntil([&] { return released; }));
+    canvas->Unbind(wxEVT_KEY_UP, onRelease);
     EXPECT_EQ(canvas->GetTool(), c_ToolKind::BucketFill);
 
     Stamp(canvas, 100, 100);
