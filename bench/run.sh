@@ -36,7 +36,7 @@ map_mib=768
 xvfb=(xvfb-run -a -s "-screen 0 2560x1440x24")
 
 install_peers() {
-  "$root/scripts/setup.sh"
+  "$root/scripts/setup.sh" --bench
   local missing=() package
   for package in libvips-tools pngcheck time; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -9,6 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZP_FUZZ_BUILD_DIR:-$root/build-fuzz}
+"$root/scripts/setup.sh" --full
 findings=${ZP_FUZZ_FINDINGS:-$root/fuzz-findings}
 seconds=${1:-30}
 shift || true

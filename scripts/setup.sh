@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
 # Installs what building and testing Zone Painter needs on Debian 12.
 # Does nothing when everything is already there.
+#
+#   setup.sh          building, starting and the quick test run
+#   setup.sh --bench  and the benchmarks
+#   setup.sh --full   and the benchmarks and the fuzz targets (clang)
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libpng-dev zlib1g-dev libdeflate-dev libisal-dev nlohmann-json3-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev
   xvfb xauth libxtst-dev desktop-file-utils
-  clang libclang-rt-14-dev
   ccache
 )
+case "${1:-}" in
+  "") ;;
+  --bench) packages+=(libbenchmark-dev) ;;
+  --full) packages+=(libbenchmark-dev clang libclang-rt-14-dev) ;;
+  *) echo "usage: $0 [--bench|--full]" >&2; exit 2 ;;
+esac
 [ "${ZP_WITH_TOOLS:-0}" = 1 ] && packages+=(imagemagick libvips-tools pngcheck time)
 
 missing=()

@@ -17,7 +17,7 @@ case "${1:-}" in
   *) echo "usage: $0 [--full]" >&2; exit 2 ;;
 esac
 
-"$root/scripts/setup.sh"
+if [ "$full" = 1 ]; then "$root/scripts/setup.sh" --full; else "$root/scripts/setup.sh"; fi
 
 # Each test program runs as a few entries, each a process with its share
 # of the cases. The GUI entries each take one of a few virtual X displays
