@@ -141,7 +141,7 @@ TEST_F(FrameTest, ClosingTheEditorAsksForEachChangedMapAndCancelKeepsAll)
 TEST_F(FrameTest, TheCloseQuestionsSaveWritesAMapToItsOwnFile)
 {
     const std::string path = File("own.png");
-    wxImage(4096, 4096, true).SaveFile(path, wxBITMAP_TYPE_PNG);
+    SaveFixturePng(wxImage(4096, 4096, true), path);
     StartFrame();
     wxArrayString paths;
     paths.Add(path);

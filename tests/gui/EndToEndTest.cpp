@@ -19,7 +19,7 @@ TEST_F(FrameTest, OpenPaintFillAndSaveAMap)
     original.SetRGB(wxRect(0, 0, 200, 100), 200, 0, 0);
     original.SetRGB(wxRect(3000, 3000, 50, 50), 0, 0, 7);
     const std::string mapPath = File("map.png");
-    ASSERT_TRUE(original.SaveFile(mapPath, wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(SaveFixturePng(original, mapPath));
 
     wxTEST_DIALOG(SendMenu(m_Frame, ID_LOAD_PNG), ExpectFileDialog(mapPath));
     Pump(20);

@@ -5,9 +5,12 @@
 #include "MapSizeAnswer.h"
 #include "RealInput.h"
 
+#include <wx/imagpng.h>
 #include <wx/tooltip.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+
+#include <png.h>
 
 #include <chrono>
 #include <thread>
@@ -188,6 +191,13 @@ c_Canvas* FrameTest::ActiveCanvas()
 wxString FrameTest::LogText() const
 {
     return m_Frame->GetLogWindow()->GetValue();
+}
+
+bool SaveFixturePng(wxImage image, const std::string& path)
+{
+    image.SetOption(wxIMAGE_OPTION_PNG_FILTER, PNG_FILTER_NONE);
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
+    return image.SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 std::vector<int> ToolBarIds(wxToolBar* toolBar)

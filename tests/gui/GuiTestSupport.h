@@ -113,6 +113,11 @@ protected:
     cZonePainterFrame* m_Frame = nullptr;
 };
 
+// Writes a map or picture for a test to open, as wxWidgets writes PNG files
+// but at its fastest settings (no row filters, least compression): the
+// files are many and large, and what they hold is what matters.
+bool SaveFixturePng(wxImage image, const std::string& path);
+
 // The buttons on the tool bar in order, with their IDs; a separator is 0.
 std::vector<int> ToolBarIds(wxToolBar* toolBar);
 wxString ToolTipOf(wxToolBar* toolBar, int id);

@@ -156,7 +156,7 @@ protected:
     cBiomeImageFrame* OpenKnownMap(bool withAlpha)
     {
         const std::string path = File("known.png");
-        EXPECT_TRUE(KnownMap(withAlpha).SaveFile(path, wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(SaveFixturePng(KnownMap(withAlpha), path));
         wxTEST_DIALOG(SendMenu(m_Frame, ID_LOAD_PNG), ExpectFileDialog(path));
         Pump(20);
         return m_Frame->GetActiveImageFrame();

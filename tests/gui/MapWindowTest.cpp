@@ -440,7 +440,7 @@ TEST_F(FrameTest, OpenAcceptsAStandardSizeMap)
 {
     StartFrame();
     const std::string path = File("map.png");
-    ASSERT_TRUE(PatternedMap(4096).SaveFile(path, wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(SaveFixturePng(PatternedMap(4096), path));
     wxTEST_DIALOG(SendMenu(m_Frame, ID_LOAD_PNG), ExpectFileDialog(path));
     Pump(20);
     cBiomeImageFrame* frame = m_Frame->GetActiveImageFrame();
@@ -475,7 +475,7 @@ TEST_F(FrameTest, OpenRefusesFilesThatAreNotStandardMaps)
         if (c.width == 0)
             WriteWholeFile(path, "this is not a picture");
         else
-            ASSERT_TRUE(wxImage(c.width, c.height, true).SaveFile(path, wxBITMAP_TYPE_PNG));
+            ASSERT_TRUE(SaveFixturePng(wxImage(c.width, c.height, true), path));
         c_ShownMessageBox shown;
         wxTEST_DIALOG(SendMenu(m_Frame, ID_LOAD_PNG), ExpectFileDialog(path), ExpectMessageBox(&shown));
         EXPECT_EQ(shown.message, wxString::Format("Image size is does not match standard map sizes of 4K, 6K, 8K, "
@@ -496,7 +496,7 @@ TEST_F(FrameTest, OpenRefusesAStandardSizeMapThatCannotBeDecodedAndSaysWhy)
 {
     StartFrame();
     const std::string path = File("cut.png");
-    ASSERT_TRUE(PatternedMap(4096).SaveFile(path, wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(SaveFixturePng(PatternedMap(4096), path));
     const std::string whole = ReadWholeFile(path);
     WriteWholeFile(path, whole.substr(0, whole.size() - 20));
 

@@ -29,8 +29,8 @@ struct c_OpenOutcome
 
 TEST_F(FrameTest, FilesNamedAtStartOpenAsLoadExistingPngFileOpensThem)
 {
-    ASSERT_TRUE(MarkedMap().SaveFile(File("map.png"), wxBITMAP_TYPE_PNG));
-    ASSERT_TRUE(wxImage(2048, 2048, true).SaveFile(File("small.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(SaveFixturePng(MarkedMap(), File("map.png")));
+    ASSERT_TRUE(SaveFixturePng(wxImage(2048, 2048, true), File("small.png")));
     WriteWholeFile(File("text.png"), "this is not a picture");
     const std::string whole = ReadWholeFile(File("map.png"));
     WriteWholeFile(File("cut.png"), whole.substr(0, whole.size() - 20));
@@ -85,8 +85,8 @@ TEST_F(FrameTest, FilesNamedAtStartOpenAsLoadExistingPngFileOpensThem)
 // A missing file and a folder say why they cannot be opened.
 TEST_F(FrameTest, EveryFileNamedAtStartIsOpenedInTurn)
 {
-    ASSERT_TRUE(MarkedMap().SaveFile(File("first.png"), wxBITMAP_TYPE_PNG));
-    ASSERT_TRUE(wxImage(4096, 4096, true).SaveFile(File("second.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(SaveFixturePng(MarkedMap(), File("first.png")));
+    ASSERT_TRUE(SaveFixturePng(wxImage(4096, 4096, true), File("second.png")));
     ASSERT_TRUE(wxMkdir(File("folder.png")));
     StartFrame();
     wxArrayString paths;

@@ -74,7 +74,7 @@ protected:
     cBiomeImageFrame* OpenMap(const wxImage& map)
     {
         const std::string path = File("map.png");
-        EXPECT_TRUE(map.SaveFile(path, wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(SaveFixturePng(map, path));
         wxTEST_DIALOG(SendMenu(m_Frame, ID_LOAD_PNG), ExpectFileDialog(path));
         Pump(20);
         return m_Frame->GetActiveImageFrame();

@@ -78,7 +78,7 @@ TEST_F(FrameTest, DefaultPaintBarFileReplacesBuiltInBrush)
 {
     wxImage disc(8, 8, true);
     disc.SetRGB(wxRect(2, 2, 4, 4), 255, 255, 255);
-    ASSERT_TRUE(disc.SaveFile(File("disc.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(SaveFixturePng(disc, File("disc.png")));
     WriteWholeFile(File("disc.tbr"), "[DESCRIPTION] Disc\n[TYPE] 1\n[DATA_FILENAME] disc.png\n[IMAGESIZE_X] 8\n"
                                      "[IMAGESIZE_Y] 8\n[HOTSPOT_X] 4\n[HOTSPOT_Y] 4\n[RESERVED] \n");
     WriteWholeFile(File("zone_painter.paintbrushes"), "disc.tbr\n\nmissing.tbr\ndisc.tbr\n");

@@ -213,7 +213,7 @@ TEST_F(ToolsTest, PickingTakesThePaletteEntryOfTheClickedColour)
 // yet is saved as Save PNG File saves it, and then has one.
 TEST_F(ToolsTest, SaveWritesTheMapToItsFileWithoutAsking)
 {
-    wxImage(4096, 4096, true).SaveFile(File("opened.png"), wxBITMAP_TYPE_PNG);
+    SaveFixturePng(wxImage(4096, 4096, true), File("opened.png"));
     StartFrame();
     wxArrayString paths;
     paths.Add(File("opened.png"));
