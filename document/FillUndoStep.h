@@ -22,7 +22,6 @@ public:
     ColoursLeft ColoursLeftBy(bool undone) const override;
 
 private:
-
     std::shared_ptr<const c_PixelMask> m_Filled;
     unsigned char m_Before[3];
     unsigned char m_After[3];

@@ -3,7 +3,6 @@
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 #include "MapSizeAnswer.h"
-#include "RealInput.h"
 
 #include <wx/imagpng.h>
 #include <wx/tooltip.h>
@@ -120,7 +119,6 @@ void ExpectErrorBoxOfLoggedLine(const c_ShownMessageBox& shown, const wxString& 
 
 void FrameTest::SetUp()
 {
-    ParkPointer();
     m_WorkingDir = std::make_unique<ScopedWorkingDir>(m_Dir.Path());
 }
 
@@ -132,18 +130,14 @@ void FrameTest::TearDown()
         m_Frame = nullptr;
         Pump();
     }
-    // Windows go at idle time and the X server tells of the screen they
-    // uncover later still: the next test in this process must not see them.
-    for (int i = 0; i < 300 && !wxTopLevelWindows.IsEmpty(); ++i)
-        Pump(1);
-    for (int i = 0; i < 5; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        Pump(1);
-    }
     m_WorkingDir.reset();
 }
 
+namespace
+{
+// A window just shown or laid out may take its final size a while later
+// (later still in a process that has run other tests): waits until it
+// holds, then lets it paint.
 void WaitForSteadySize(wxWindow* window)
 {
     constexpr int steadyRounds = 5;
@@ -159,6 +153,7 @@ void WaitForSteadySize(wxWindow* window)
     }
     window->Update();
     Pump();
+}
 }
 
 cZonePainterFrame* FrameTest::StartFrame()

@@ -18,10 +18,6 @@ class cBiomeImageFrame;
 // Lets queued events (layout, paint, activation) run.
 void Pump(int rounds = 10);
 
-// Lets a window that was just shown or laid out take its final size (a
-// process that has run other tests may take longer) and paint it.
-void WaitForSteadySize(wxWindow* window);
-
 // Sends a menu command to the frame the way a menu click does.
 void SendMenu(wxWindow* frame, int id);
 

@@ -37,22 +37,6 @@ bool TurnWheel(wxWindow* window, const wxPoint& point, int notches)
     return ok;
 }
 
-void ParkPointer()
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return;
-    int eventBase, errorBase, major, minor;
-    if (XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
-    {
-        const int screen = DefaultScreen(display);
-        XTestFakeMotionEvent(display, screen, DisplayWidth(display, screen) - 1, DisplayHeight(display, screen) - 1,
-                             CurrentTime);
-        XSync(display, False);
-    }
-    XCloseDisplay(display);
-}
-
 namespace
 {
 // Presses the keys in turn at a point of the window and lets them go in

@@ -24,11 +24,6 @@ bool PressKey(wxWindow* window, const char* key, bool ctrl = false, bool shift =
 // the X key symbol. False when the X server cannot take test input.
 bool PressControlKey(wxWindow* window, const wxPoint& point, unsigned long keysym, bool shift = false);
 
-// Moves the pointer to the screen's bottom right corner, where no window
-// of a test lies: left over a window, it would keep the toolkit redrawing
-// what it hovers. Does nothing when the X server cannot take test input.
-void ParkPointer();
-
 // Lets events run until done() holds or about five seconds have passed;
 // returns done().
 bool WaitUntil(const std::function<bool()>& done);
