@@ -26,8 +26,9 @@ bool SystemOffersHugePages()
     return line.find("[always]") != std::string::npos || line.find("[madvise]") != std::string::npos;
 }
 
-// The KiB of huge pages backing the mapping that holds address.
-long HugePageKiBAt(const void* address)
+// The flags the kernel keeps for the mapping that holds address ("hg" marks
+// memory advised to take huge pages).
+std::string MappingFlagsAt(const void* address)
 {
     std::ifstream maps("/proc/self/smaps");
     const auto wanted = reinterpret_cast<std::uintptr_t>(address);
@@ -41,10 +42,10 @@ long HugePageKiBAt(const void* address)
         std::istringstream range(line);
         if (range >> std::hex >> begin >> dash >> end && dash == '-')
             inside = begin <= wanted && wanted < end;
-        else if (inside && line.rfind("AnonHugePages:", 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
+        else if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line.substr(line.find(':') + 1) + " ";
     }
-    return 0;
+    return "";
 }
 }
 
@@ -76,9 +77,10 @@ TEST(AllocateLargeBuffer, RefusesWhatNoMemoryHolds)
     EXPECT_EQ(AllocateLargeBuffer(~std::size_t(0) - kMiB), nullptr);
 }
 
-// Where the system offers huge pages, a buffer written for the first time
-// is backed by them.
-TEST(AllocateLargeBuffer, IsBackedByHugePagesWhereOffered)
+// Where the system offers huge pages, a large buffer is advised to take them.
+// Whether the kernel has a free huge page at the first touch depends on how
+// fragmented its memory is, so the advice is what is checked, not the backing.
+TEST(AllocateLargeBuffer, IsAdvisedToTakeHugePagesWhereOffered)
 {
     if (!SystemOffersHugePages())
         GTEST_SKIP() << "this system offers no transparent huge pages";
@@ -86,7 +88,7 @@ TEST(AllocateLargeBuffer, IsBackedByHugePagesWhereOffered)
     c_LargeBuffer buffer(AllocateLargeBuffer(bytes));
     ASSERT_NE(buffer, nullptr);
     std::memset(buffer.get(), 1, bytes);
-    EXPECT_GT(HugePageKiBAt(buffer.get()), 0);
+    EXPECT_NE(MappingFlagsAt(buffer.get() + bytes / 2).find(" hg "), std::string::npos);
 }
 
 // Asking is only advice: over memory already written, from an address on
