@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,9 +25,9 @@ bool SystemOffersHugePages()
     return line.find("[always]") != std::string::npos || line.find("[madvise]") != std::string::npos;
 }
 
-// The flags the kernel keeps for the mapping that holds address ("hg" marks
-// memory advised to take huge pages).
-std::string MappingFlagsAt(const void* address)
+// Whether the kernel keeps flag among the flags of the mapping that holds
+// address ("hg" marks memory advised to take huge pages).
+bool MappingHasFlag(const void* address, const std::string& flag)
 {
     std::ifstream maps("/proc/self/smaps");
     const auto wanted = reinterpret_cast<std::uintptr_t>(address);
@@ -43,9 +42,15 @@ std::string MappingFlagsAt(const void* address)
         if (range >> std::hex >> begin >> dash >> end && dash == '-')
             inside = begin <= wanted && wanted < end;
         else if (inside && line.rfind("VmFlags:", 0) == 0)
-            return line.substr(line.find(':') + 1) + " ";
+        {
+            std::istringstream flags(line.substr(line.find(':') + 1));
+            for (std::string kept; flags >> kept;)
+                if (kept == flag)
+                    return true;
+            return false;
+        }
     }
-    return "";
+    return false;
 }
 }
 
@@ -87,8 +92,7 @@ TEST(AllocateLargeBuffer, IsAdvisedToTakeHugePagesWhereOffered)
     const std::size_t bytes = 16 * kMiB;
     c_LargeBuffer buffer(AllocateLargeBuffer(bytes));
     ASSERT_NE(buffer, nullptr);
-    std::memset(buffer.get(), 1, bytes);
-    EXPECT_NE(MappingFlagsAt(buffer.get() + bytes / 2).find(" hg "), std::string::npos);
+    EXPECT_TRUE(MappingHasFlag(buffer.get() + bytes / 2, "hg"));
 }
 
 // Asking is only advice: over memory already written, from an address on
