@@ -53,6 +53,8 @@ c_PixelRect c_MapDocument::PaintLine(const c_BrushTip& tip, c_PixelPoint from, c
     m_Stroke->Touch(m_Image, spans);
     const c_PixelRect changed = tip.PaintSpans(m_Image, spans);
     m_StrokeChanged = m_StrokeChanged.Union(changed);
+    if (!changed.IsEmpty())
+        Announce({changed});
     return changed;
 }
 
@@ -62,7 +64,13 @@ c_ChangeOutcome c_MapDocument::EndStroke()
         return c_ChangeOutcome::Unchanged;
     const c_PixelRect changed = m_StrokeChanged;
     m_StrokeChanged = {};
-    return FinishChange(std::move(m_Stroke), changed);
+    std::unique_ptr<c_TileRecorder> stroke = std::move(m_Stroke);
+    if (changed.IsEmpty())
+        return c_ChangeOutcome::Unchanged;
+    std::unique_ptr<c_UndoStep> step = stroke->TakeStep(changed);
+    stroke.reset();
+    // Its pixels were announced as they were painted.
+    return Commit(std::move(step), changed, {});
 }
 
 c_ChangeOutcome c_MapDocument::FloodFill(const unsigned char* rgb, const ProgressCallback& progress,
@@ -77,7 +85,7 @@ c_ChangeOutcome c_MapDocument::FloodFill(const unsigned char* rgb, const Progres
         return c_ChangeOutcome::Unchanged;
     const c_PixelRect whole{0, 0, m_Image.GetWidth(), m_Image.GetHeight()};
     const unsigned char black[kRgbChannels] = {0, 0, 0};
-    return AddStep(std::make_unique<c_FillUndoStep>(std::move(mask), black, rgb, whole));
+    return Commit(std::make_unique<c_FillUndoStep>(mask, black, rgb, whole), whole, {whole, mask});
 }
 
 bool c_MapDocument::FillableSeed(c_PixelPoint seed, const unsigned char* rgb, unsigned char* before) const
@@ -104,13 +112,11 @@ c_ChangeOutcome c_MapDocument::BucketFill(c_PixelPoint seed, const unsigned char
         c_RunRecorder runs(m_History.Budget());
         changed = FillRegion(m_Image, seed, rgb, [&](const c_RowRun& run) { runs.Add(run); });
         if (runs.Overflowed())
-        {
-            m_History.Forget();
-            return c_ChangeOutcome::HistoryCleared;
-        }
+            return Commit(nullptr, changed, {changed});
         filled = MaskOfRuns(runs.Runs(), m_Image.GetWidth(), m_Image.GetHeight());
     }
-    return AddStep(std::make_unique<c_FillUndoStep>(std::make_shared<c_PixelMask>(std::move(filled)), before, rgb, changed));
+    auto mask = std::make_shared<const c_PixelMask>(std::move(filled));
+    return Commit(std::make_unique<c_FillUndoStep>(mask, before, rgb, changed), changed, {changed, mask});
 }
 
 c_ChangeOutcome c_MapDocument::ReplaceColour(c_PixelPoint seed, const unsigned char* rgb, c_PixelRect& changed)
@@ -123,16 +129,50 @@ c_ChangeOutcome c_MapDocument::ReplaceColour(c_PixelPoint seed, const unsigned c
     c_PixelMask replaced;
     ::ReplaceColour(m_Image, before, rgb, {}, &replaced);
     changed = {0, 0, m_Image.GetWidth(), m_Image.GetHeight()};
-    return AddStep(std::make_unique<c_FillUndoStep>(std::make_shared<c_PixelMask>(std::move(replaced)), before, rgb, changed));
+    auto mask = std::make_shared<const c_PixelMask>(std::move(replaced));
+    return Commit(std::make_unique<c_FillUndoStep>(mask, before, rgb, changed), changed, {changed, mask});
 }
 
 c_ChangeOutcome c_MapDocument::AddStep(std::unique_ptr<c_UndoStep> step)
 {
     EndStroke();
+    if (!step)
+        return c_ChangeOutcome::Unchanged;
+    const c_PixelRect bounds = step->Bounds();
+    return Commit(std::move(step), bounds, {bounds});
+}
+
+c_ChangeOutcome c_MapDocument::Commit(std::unique_ptr<c_UndoStep> step, const c_PixelRect& bounds,
+                                      c_DocumentChange change)
+{
+    if (!step)
+        return CommitUnkept(bounds, std::move(change));
     c_JournalEntry entry = JournalEntryOf(step.get(), false);
     const bool kept = m_History.Add(std::move(step));
     JournalStep(std::move(entry));
+    change.historyCleared = !kept;
+    Announce(change);
     return kept ? c_ChangeOutcome::Recorded : c_ChangeOutcome::HistoryCleared;
+}
+
+// Its record is gone, its bounds are still known: the journal reads them
+// from the map, so that recovery replays what the map really holds.
+c_ChangeOutcome c_MapDocument::CommitUnkept(const c_PixelRect& bounds, c_DocumentChange change)
+{
+    m_History.Forget();
+    c_JournalEntry entry;
+    if (m_Journal)
+        AddRectToArea(entry.area, bounds, m_Image.GetWidth(), m_Image.GetHeight());
+    JournalStep(std::move(entry));
+    change.historyCleared = true;
+    Announce(change);
+    return c_ChangeOutcome::HistoryCleared;
+}
+
+void c_MapDocument::Announce(const c_DocumentChange& change) const
+{
+    for (const DocumentListener& listener : m_Listeners)
+        listener(change);
 }
 
 // A fill's colours are known without reading the whole map after it, and
@@ -179,13 +219,10 @@ c_RecolourResult c_MapDocument::Recolour(const RecolourWork& work)
     c_RecolourResult result{c_ChangeOutcome::Unchanged, recolouring.pixels, recolouring.bounds};
     if (result.pixels == 0)
         return result;
-    if (!recolouring.recorded)
-    {
-        m_History.Forget();
-        result.outcome = c_ChangeOutcome::HistoryCleared;
-        return result;
-    }
-    result.outcome = AddStep(std::make_unique<c_RecolourUndoStep>(std::move(recolouring)));
+    std::unique_ptr<c_UndoStep> step;
+    if (recolouring.recorded)
+        step = std::make_unique<c_RecolourUndoStep>(std::move(recolouring));
+    result.outcome = Commit(std::move(step), result.bounds, {result.bounds});
     return result;
 }
 
@@ -199,19 +236,9 @@ c_ChangeOutcome c_MapDocument::FinishChange(std::unique_ptr<c_TileRecorder> chan
 {
     if (changed.IsEmpty())
         return c_ChangeOutcome::Unchanged;
-    std::unique_ptr<c_TileUndoStep> step = change->TakeStep(changed);
+    std::unique_ptr<c_UndoStep> step = change->TakeStep(changed);
     change.reset();
-    if (!step)
-    {
-        // Too large to undo: its tiles are gone, its bounds are still known.
-        m_History.Forget();
-        c_JournalEntry entry;
-        if (m_Journal)
-            AddRectToArea(entry.area, changed, m_Image.GetWidth(), m_Image.GetHeight());
-        JournalStep(std::move(entry));
-        return c_ChangeOutcome::HistoryCleared;
-    }
-    return AddStep(std::move(step));
+    return Commit(std::move(step), changed, {changed});
 }
 
 bool c_MapDocument::CanUndo() const
@@ -232,7 +259,10 @@ c_PixelRect c_MapDocument::Undo()
     c_JournalEntry entry = JournalEntryOf(m_History.StepToUndo(), true);
     const c_PixelRect changed = m_History.Undo(m_Image);
     if (!changed.IsEmpty())
+    {
         JournalStep(std::move(entry));
+        Announce({changed});
+    }
     return changed;
 }
 
@@ -242,7 +272,10 @@ c_PixelRect c_MapDocument::Redo()
     c_JournalEntry entry = JournalEntryOf(m_History.StepToRedo(), false);
     const c_PixelRect changed = m_History.Redo(m_Image);
     if (!changed.IsEmpty())
+    {
         JournalStep(std::move(entry));
+        Announce({changed});
+    }
     return changed;
 }
 
@@ -251,16 +284,20 @@ bool c_MapDocument::IsModified() const
     return m_History.IsModified() || !m_StrokeChanged.IsEmpty();
 }
 
-void c_MapDocument::MarkSaved()
+void c_MapDocument::MarkSaved(const std::optional<c_MapSource>& savedAs)
 {
     EndStroke();
     m_History.MarkSaved();
-    if (m_Journal)
+    if (m_Journal && savedAs)
+        m_Journal->Saved(*savedAs);
+    else if (m_Journal)
         m_Journal->Clear();
+    Announce({});
 }
 
 void c_MapDocument::MarkUnsaved()
 {
     EndStroke();
     m_History.MarkUnsaved();
+    Announce({});
 }

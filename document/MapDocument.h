@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/DocumentChange.h"
 #include "document/MapHistory.h"
 #include "document/MapJournal.h"
 #include "document/TileRecorder.h"
@@ -12,6 +13,8 @@
 #include <wx/image.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 // What became of a change: it changed no pixel (no step), it is the step
 // to undo now, or it was too large to keep and the map's history is gone.
@@ -32,10 +35,11 @@ struct c_RecolourResult
 
 // One open map: its pixels, its undo history and the stroke being painted.
 //
-// Every change of the pixels goes through here, so that it can be undone:
-// strokes through StartStroke / ContinueStroke / StampAlone and EndStroke,
-// the fills through FloodFill, BucketFill and ReplaceColour, recolourings
-// through Recolour. Any other command that changes pixels:
+// Every change of the pixels goes through here, through one door that
+// records it in the history, journals it and announces it to the
+// listeners: strokes through StartStroke / ContinueStroke / StampAlone and
+// EndStroke, the fills through FloodFill, BucketFill and ReplaceColour,
+// recolourings through Recolour. Any other command that changes pixels:
 //
 //     std::unique_ptr<c_TileRecorder> change = document.StartChange();
 //     change->Touch(document.Image(), area);   // before writing into area,
@@ -44,13 +48,16 @@ struct c_RecolourResult
 //
 // changedBounds covers the pixels that really changed (empty: none, and no
 // step is made). A command with an undo record of its own adds it as a
-// c_UndoStep after changing the pixels: document.AddStep(std::move(step)). Undo and Redo return the area to repaint; CanUndo and
-// CanRedo tell whether there is a step; IsModified compares the pixels'
-// state with the one last marked saved.
+// c_UndoStep after changing the pixels: document.AddStep(std::move(step)).
+// Undo and Redo return the area to repaint; CanUndo and CanRedo tell
+// whether there is a step; IsModified compares the pixels' state with the
+// one last marked saved.
 //
-// With a recovery journal attached, every finished step (undo and redo
-// included) is journalled as the pixels of its area after it, and the
-// journal is cleared whenever the map is as last saved again.
+// Listeners hear of the stamps of an open stroke as they are painted, of
+// every finished step (undo and redo included) and of marking saved or
+// unsaved. With a recovery journal attached, every finished step is
+// journalled as the pixels of its area after it, and the journal is
+// cleared whenever the map is as last saved again.
 class c_MapDocument
 {
 public:
@@ -102,9 +109,14 @@ public:
     c_PixelRect Redo();
 
     bool IsModified() const;
-    void MarkSaved();
+    // The map as it is now was saved; as the file savedAs, when given,
+    // which the journal takes as the map's source from then on.
+    void MarkSaved(const std::optional<c_MapSource>& savedAs = std::nullopt);
     // A map rebuilt from a journal: modified, though nothing can be undone.
     void MarkUnsaved();
+
+    // Called after each change, in the order added, for the document's life.
+    void Listen(DocumentListener listener) { m_Listeners.push_back(std::move(listener)); }
 
     void SetJournal(std::unique_ptr<c_MapJournal> journal) { m_Journal = std::move(journal); }
     c_MapJournal* Journal() const { return m_Journal.get(); }
@@ -121,6 +133,14 @@ private:
     };
     c_JournalEntry JournalEntryOf(const c_UndoStep* step, bool undone) const;
     void JournalStep(c_JournalEntry entry);
+    // The one door of a finished change: its step (null when it was too
+    // large to keep) goes into the history, the change into the journal,
+    // and the listeners hear of it.
+    c_ChangeOutcome Commit(std::unique_ptr<c_UndoStep> step, const c_PixelRect& bounds, c_DocumentChange change);
+    // A change already made that cannot be undone: the history is
+    // forgotten, the journal takes the pixels of its bounds.
+    c_ChangeOutcome CommitUnkept(const c_PixelRect& bounds, c_DocumentChange change);
+    void Announce(const c_DocumentChange& change) const;
     c_PixelRect PaintLine(const c_BrushTip& tip, c_PixelPoint from, c_PixelPoint to, bool withFrom);
     // The seed's red, green and blue, when it is on the map and a fill in
     // the colour could change it.
@@ -134,4 +154,5 @@ private:
     // The open stroke began at a button-down, so its stamps are joined.
     bool m_StrokeJoins = false;
     std::unique_ptr<c_MapJournal> m_Journal;
+    std::vector<DocumentListener> m_Listeners;
 };

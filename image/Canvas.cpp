@@ -50,6 +50,7 @@ void c_Canvas::Init()
     tool(c_ToolKind::ReplaceColour) = std::make_unique<c_ReplaceColourTool>(m_Document, m_Brush);
     tool(c_ToolKind::PickColour) = std::make_unique<c_PickColourTool>([this](c_PixelPoint pixel) { SendPick(pixel); });
     m_Tool = tool(m_ToolKind).get();
+    m_Document.Listen([this](const c_DocumentChange& change) { OnDocumentChanged(change); });
     SetRowColumnCount(m_ImageHeight, m_ImageWidth);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
 }
@@ -90,19 +91,14 @@ c_CanvasTool& c_Canvas::ActiveTool() const
     return m_LeftStroke && m_PressTool != nullptr ? *m_PressTool : *m_Tool;
 }
 
-void c_Canvas::ShowToolChange(const c_ToolChange& change)
+void c_Canvas::OnDocumentChanged(const c_DocumentChange& change)
 {
-    RefreshImageRect(change.changed);
-    if (change.stepEnded || !change.changed.IsEmpty())
-        Edited(change.changed, change.outcome);
-}
-
-void c_Canvas::Edited(const c_PixelRect& changed, c_ChangeOutcome outcome, std::shared_ptr<const c_PixelMask> filled)
-{
-    c_MapEditedEvent event(EVT_MAP_EDITED, GetId(), changed, outcome == c_ChangeOutcome::HistoryCleared);
-    event.SetFilled(std::move(filled));
-    event.SetEventObject(this);
+    const c_PixelRect& changed = change.changed;
     m_Reduced.MapChanged(changed);
+    RefreshImageRect(changed);
+    c_MapEditedEvent event(EVT_MAP_EDITED, GetId(), changed, change.historyCleared);
+    event.SetFilled(change.filled);
+    event.SetEventObject(this);
     ProcessWindowEvent(event);
     // The biome under a pointer that stays put may have changed with it.
     if (m_PointerOnMap && changed.Contains(m_PointerPixel.x, m_PointerPixel.y))
@@ -114,7 +110,7 @@ void c_Canvas::EndStroke()
     c_CanvasTool& tool = ActiveTool();
     m_LeftStroke = false;
     m_PressTool = nullptr;
-    ShowToolChange(tool.Release());
+    tool.Release();
 }
 
 void c_Canvas::InterruptStroke()
@@ -131,7 +127,7 @@ void c_Canvas::OnLeftDown(wxMouseEvent& event)
     EndStroke();
     m_LeftStroke = true;
     m_PressTool = event.ControlDown() ? m_Tools[int(c_ToolKind::PickColour)].get() : m_Tool;
-    ShowToolChange(m_PressTool->Press(PixelUnder(event.GetPosition())));
+    m_PressTool->Press(PixelUnder(event.GetPosition()));
     event.Skip();
 }
 
@@ -152,7 +148,7 @@ void c_Canvas::OnMotion(wxMouseEvent& event)
     }
     if (m_DragInterrupted)
         return;
-    ShowToolChange(ActiveTool().Drag(pixel, m_LeftStroke && event.LeftIsDown()));
+    ActiveTool().Drag(pixel, m_LeftStroke && event.LeftIsDown());
     event.Skip();
 }
 
@@ -181,19 +177,13 @@ void c_Canvas::OnMouseWheel(wxMouseEvent& event)
 void c_Canvas::Undo()
 {
     InterruptStroke();
-    ShowStepTaken(m_Document.Undo());
+    m_Document.Undo();
 }
 
 void c_Canvas::Redo()
 {
     InterruptStroke();
-    ShowStepTaken(m_Document.Redo());
-}
-
-void c_Canvas::ShowStepTaken(const c_PixelRect& changed)
-{
-    RefreshImageRect(changed);
-    Edited(changed);
+    m_Document.Redo();
 }
 
 void c_Canvas::FloodFill(const ProgressCallback& progress)
@@ -201,21 +191,11 @@ void c_Canvas::FloodFill(const ProgressCallback& progress)
     InterruptStroke();
     const wxColour colour = GetPaintColour();
     const unsigned char rgb[] = {colour.Red(), colour.Green(), colour.Blue()};
-    c_ChangeOutcome outcome = c_ChangeOutcome::Unchanged;
-    std::shared_ptr<const c_PixelMask> filled;
-    {
-        // Progress reports let the toolkit run while helper threads write
-        // the map: the map's window, and all it holds, is drawn only once
-        // they are done.
-        const wxWindowUpdateLocker noDrawing(GetParent());
-        outcome = m_Document.FloodFill(rgb, progress, &filled);
-    }
-    const c_PixelRect whole{0, 0, m_ImageWidth, m_ImageHeight};
-    Refresh();
-    if (outcome == c_ChangeOutcome::Unchanged)
-        Edited({}, outcome);
-    else
-        Edited(whole, outcome, std::move(filled));
+    // Progress reports let the toolkit run while helper threads write the
+    // map: the map's window, and all it holds, is drawn only once they are
+    // done.
+    const wxWindowUpdateLocker noDrawing(GetParent());
+    m_Document.FloodFill(rgb, progress);
 }
 
 std::uint64_t c_Canvas::Recolour(const ColourMapping& mapping)
@@ -228,17 +208,11 @@ std::uint64_t c_Canvas::Recolour(const ColourMapping& mapping)
 std::uint64_t c_Canvas::Recolour(const RecolourWork& work)
 {
     InterruptStroke();
-    const c_RecolourResult result = m_Document.Recolour(work);
-    if (result.pixels == 0)
-        return 0;
-    RefreshImageRect(result.bounds);
-    Edited(result.bounds, result.outcome);
-    return result.pixels;
+    return m_Document.Recolour(work).pixels;
 }
 
-void c_Canvas::MarkSaved()
+void c_Canvas::MarkSaved(const std::optional<c_MapSource>& savedAs)
 {
     m_LeftStroke = false;
-    m_Document.MarkSaved();
-    Edited({});
+    m_Document.MarkSaved(savedAs);
 }

@@ -76,7 +76,8 @@ public:
     c_MapDocument& GetDocument() { return m_Document; }
     const c_MapDocument& GetDocument() const { return m_Document; }
 
-    // Each of these repaints what changed and sends EVT_MAP_EDITED.
+    // The canvas hears of every change of its document, whatever made it:
+    // it repaints what changed and sends EVT_MAP_EDITED.
     void Undo();
     void Redo();
     void FloodFill(const ProgressCallback& progress);
@@ -85,11 +86,8 @@ public:
     std::uint64_t Recolour(const ColourMapping& mapping);
     // The same for a recolouring worked out by other means.
     std::uint64_t Recolour(const RecolourWork& work);
-    void MarkSaved();
-    // For other commands that change the map through GetDocument(): sends
-    // EVT_MAP_EDITED for the change (repainting is theirs to ask).
-    void Edited(const c_PixelRect& changed, c_ChangeOutcome outcome = c_ChangeOutcome::Unchanged,
-                std::shared_ptr<const c_PixelMask> filled = nullptr);
+    // Ends any stroke; see c_MapDocument::MarkSaved.
+    void MarkSaved(const std::optional<c_MapSource>& savedAs = std::nullopt);
     // Red, green and blue of the paint colour; black until one is set.
     wxColour GetPaintColour() const;
     const c_BrushTip& GetBrushTip() const { return m_Brush; }
@@ -171,14 +169,12 @@ private:
     c_CanvasTool& ActiveTool() const;
     void OnMouseWheel(wxMouseEvent& event);
     c_PixelPoint PixelUnder(const wxPoint& clientPosition) const;
-    // Repaints and tells what a tool changed.
-    void ShowToolChange(const c_ToolChange& change);
+    // Repaints what changed and tells the map window.
+    void OnDocumentChanged(const c_DocumentChange& change);
     void EndStroke();
     // A command that changes the map while a button is held ends the stroke
     // there; the rest of that drag paints nothing.
     void InterruptStroke();
-    // After an undo or a redo.
-    void ShowStepTaken(const c_PixelRect& changed);
     // Sends EVT_MAP_VIEW_MOVED when the view shows another part of the map.
     void NoteViewMoves();
 

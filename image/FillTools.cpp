@@ -4,16 +4,14 @@
 
 // With no colour chosen yet the brush paints nothing, and neither does a
 // fill.
-c_ToolChange c_FillTool::Press(c_PixelPoint pixel)
+void c_FillTool::Press(c_PixelPoint pixel)
 {
     const wxColour& colour = m_Brush.Colour();
     if (!colour.IsOk())
-        return {};
+        return;
     const unsigned char rgb[] = {colour.Red(), colour.Green(), colour.Blue()};
-    c_ToolChange change;
-    change.outcome = Fill(m_Document, pixel, rgb, change.changed);
-    change.stepEnded = change.outcome != c_ChangeOutcome::Unchanged;
-    return change;
+    c_PixelRect changed;
+    Fill(m_Document, pixel, rgb, changed);
 }
 
 c_ChangeOutcome c_BucketFillTool::Fill(c_MapDocument& document, c_PixelPoint pixel, const unsigned char* rgb,

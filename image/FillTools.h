@@ -13,9 +13,9 @@ public:
     {
     }
 
-    c_ToolChange Press(c_PixelPoint pixel) override;
-    c_ToolChange Drag(c_PixelPoint, bool) override { return {}; }
-    c_ToolChange Release() override { return {}; }
+    void Press(c_PixelPoint pixel) override;
+    void Drag(c_PixelPoint, bool) override {}
+    void Release() override {}
     const wxCursor& Cursor() override { return m_Cursor; }
 
 protected:

@@ -8,26 +8,23 @@ namespace
 constexpr const char* kCursorFile = "zone_painter_cursor.ico";
 }
 
-c_ToolChange c_PaintBrushTool::Press(c_PixelPoint pixel)
+void c_PaintBrushTool::Press(c_PixelPoint pixel)
 {
-    c_ToolChange ended = Release();
-    ended.changed = m_Document.StartStroke(m_Brush, pixel);
-    return ended;
+    m_Document.StartStroke(m_Brush, pixel);
 }
 
 // A drag that began elsewhere or with another button stamps only where it is.
-c_ToolChange c_PaintBrushTool::Drag(c_PixelPoint pixel, bool leftHeldSincePress)
+void c_PaintBrushTool::Drag(c_PixelPoint pixel, bool leftHeldSincePress)
 {
     if (leftHeldSincePress)
-        return {m_Document.ContinueStroke(m_Brush, pixel)};
-    return {m_Document.StampAlone(m_Brush, pixel)};
+        m_Document.ContinueStroke(m_Brush, pixel);
+    else
+        m_Document.StampAlone(m_Brush, pixel);
 }
 
-c_ToolChange c_PaintBrushTool::Release()
+void c_PaintBrushTool::Release()
 {
-    if (!m_Document.IsStroking())
-        return {};
-    return {{}, true, m_Document.EndStroke()};
+    m_Document.EndStroke();
 }
 
 // The check keeps wxWidgets from reporting a missing file in a message box.

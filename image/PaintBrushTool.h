@@ -10,9 +10,9 @@ class c_PaintBrushTool : public c_CanvasTool
 public:
     c_PaintBrushTool(c_MapDocument& document, const c_BrushTip& brush) : m_Document(document), m_Brush(brush) {}
 
-    c_ToolChange Press(c_PixelPoint pixel) override;
-    c_ToolChange Drag(c_PixelPoint pixel, bool leftHeldSincePress) override;
-    c_ToolChange Release() override;
+    void Press(c_PixelPoint pixel) override;
+    void Drag(c_PixelPoint pixel, bool leftHeldSincePress) override;
+    void Release() override;
     // The cursor file's, read when first asked for; the standard cursor
     // when the file is missing or unreadable.
     const wxCursor& Cursor() override;

@@ -164,9 +164,7 @@ bool cZonePainterFrame::WriteMap(cBiomeImageFrame* imageFrame, const wxString& p
         ReportFailedSave("Error saving PNG file : " + path + " : " + wxString(error));
         return false;
     }
-    imageFrame->GetCanvas()->MarkSaved();
     imageFrame->SetFilePath(path);
-    if (c_MapJournal* journal = imageFrame->GetCanvas()->GetDocument().Journal())
-        journal->Saved(SourceOf(path, static_cast<std::uint32_t>(image.GetWidth())));
+    imageFrame->GetCanvas()->MarkSaved(SourceOf(path, static_cast<std::uint32_t>(image.GetWidth())));
     return true;
 }

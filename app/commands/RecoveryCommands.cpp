@@ -80,7 +80,6 @@ void cZonePainterFrame::RecoverMap(const std::string& journal, c_LeftJournals& l
         document.Journal()->Flush();
     }
     OpenImageFrame(frame);
-    frame->GetCanvas()->Edited({});
     left.Remove(journal);
     Log("Recovered " + title + "\n");
 }

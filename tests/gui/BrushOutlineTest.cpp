@@ -49,9 +49,8 @@ TEST_F(FrameTest, BrushOutlineFollowsThePointerInTwoTonesAndLeavesTheMapAlone)
     StartFrame();
     c_Canvas* canvas = NewMap(4)->GetCanvas();
     const Rgb desert{237, 201, 175};
-    canvas->GetImage().SetRGB(wxRect(0, 0, 600, 600), desert.r, desert.g, desert.b);
-    canvas->Edited({0, 0, 600, 600});
-    canvas->Refresh();
+    ChangeMapPixels(canvas, {0, 0, 600, 600},
+                    [&](wxImage& map) { map.SetRGB(wxRect(0, 0, 600, 600), desert.r, desert.g, desert.b); });
     const wxImage map = canvas->GetImage().Copy();
     SendMouse(canvas, wxEVT_MOTION, 300, 200, false);
     EXPECT_EQ(AsRect(canvas->GetBrushOutline().bounds), wxRect(291, 191, 42, 42));

@@ -227,11 +227,39 @@ void PumpForFrames()
 }
 }
 
+namespace
+{
+// Notes whether a window was repainted anywhere but its top-left pixel.
+struct c_OtherRepaints
+{
+    explicit c_OtherRepaints(wxWindow* window) : window(window)
+    {
+        window->Bind(wxEVT_PAINT, &c_OtherRepaints::OnPaint, this);
+    }
+    ~c_OtherRepaints() { window->Unbind(wxEVT_PAINT, &c_OtherRepaints::OnPaint, this); }
+    void OnPaint(wxPaintEvent& event)
+    {
+        if (window->GetUpdateRegion().GetBox().GetSize() != wxSize(1, 1))
+            seen = true;
+        event.Skip();
+    }
+    wxWindow* window;
+    bool seen = true;
+};
+}
+
+// A retitled tab may redraw the window a frame or two after the one asked
+// for: frames are asked for until one brings no repaint but its own.
 void LetPendingRepaintsFinish(wxWindow* window)
 {
-    window->RefreshRect(wxRect(0, 0, 1, 1));
-    window->Update();
-    PumpForFrames();
+    c_OtherRepaints other(window);
+    for (int frame = 0; frame < 20 && other.seen; ++frame)
+    {
+        other.seen = false;
+        window->RefreshRect(wxRect(0, 0, 1, 1));
+        window->Update();
+        PumpForFrames();
+    }
 }
 
 wxImage ShownPixels(wxWindow* window, const wxSize& size)
@@ -255,4 +283,14 @@ Rgb PixelOf(const wxImage& image, int x, int y)
 std::ostream& operator<<(std::ostream& out, const Rgb& rgb)
 {
     return out << '(' << int(rgb.r) << ", " << int(rgb.g) << ", " << int(rgb.b) << ')';
+}
+
+void ChangeMapPixels(c_Canvas* canvas, const wxRect& area, const std::function<void(wxImage& map)>& write)
+{
+    c_MapDocument& document = canvas->GetDocument();
+    std::unique_ptr<c_TileRecorder> change = document.StartChange();
+    const c_PixelRect rect{area.x, area.y, area.width, area.height};
+    change->Touch(document.Image(), rect);
+    write(document.Image());
+    document.FinishChange(std::move(change), rect);
 }

@@ -9,6 +9,7 @@
 #include <wx/testing.h>
 #include <wx/wx.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -121,6 +122,10 @@ wxString ToolTipOf(wxToolBar* toolBar, int id);
 // What a window shows on screen once its pending repaints are done, read
 // back from the window.
 wxImage ShownPixels(wxWindow* window, const wxSize& size);
+
+// Writes into the map's area through its document, as a command of the
+// program would: recorded, journalled and announced.
+void ChangeMapPixels(c_Canvas* canvas, const wxRect& area, const std::function<void(wxImage& map)>& write);
 
 // GTK applies style and layout changes (focus, hover, a retitled tab) in
 // its next frame, which may redraw whole windows: this asks for a frame

@@ -181,9 +181,8 @@ TEST_F(FrameTest, BelowOneTheScreenShowsOnlyColoursOfTheMapBlockByBlock)
     StartFrame();
     NewMap(8);
     c_Canvas* canvas = ActiveCanvas();
-    wxImage& map = canvas->GetImage();
-    PaintTestPattern(map);
-    canvas->Edited({0, 0, 8192, 8192});
+    ChangeMapPixels(canvas, {0, 0, 8192, 8192}, PaintTestPattern);
+    const wxImage& map = canvas->GetImage();
     for (int side : {2, 4, 8, 16, 32})
     {
         SCOPED_TRACE(testing::Message() << "1/" << side);
