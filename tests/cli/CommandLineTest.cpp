@@ -210,3 +210,36 @@ TEST(CommandLine, MasksHaveOneGreyFilePerEntryWithSafeUniqueNames)
         EXPECT_EQ(wrong, 0u) << name;
     }
 }
+
+// Snow right above Burnt: the pair meets only between rows, and is found
+// whatever other rules the file holds.
+TEST(CommandLine, FindsPairsBetweenRowsWithEachRuleAloneAndTogether)
+{
+    TempDir dir;
+    c_TestMap map = SpeckledMap(4096, 4096, 0, 0, 0, 0, 1);
+    map.pixels[20 * 4096 + 10] = kSnow;
+    map.pixels[21 * 4096 + 10] = PackColour(186, 0, 255);
+    WriteMap(map, dir.File("map.png"));
+    const struct
+    {
+        const char* rules;
+        int exitCode;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"never touching = Snow | Burnt\n", 1, {"Snow touches Burnt : 1", "  X : 10 Y : 21"}},
+        {"smallest region = 1\nnever touching = Snow | Burnt\n", 1, {"Snow touches Burnt : 1", "  X : 10 Y : 21"}},
+        {"smallest region = 2\n", 1, {"Regions smaller than 2 pixels : 2", "  X : 10 Y : 20", "  X : 10 Y : 21"}},
+        {"smallest region = 2\nnever touching = Snow | Burnt\n", 1,
+         {"Regions smaller than 2 pixels : 2", "Snow touches Burnt : 1"}},
+        {"never touching = Snow | Desert\n", 0, {"Result : PASSED"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rules);
+        WriteWholeFile(dir.File("map.rules"), c.rules);
+        const c_Run run = RunProgram(dir, "--check --rules map.rules map.png");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(HasLine(run.out, line)) << line << " not in\n" << run.out;
+    }
+}
