@@ -3,6 +3,7 @@
 #include "png/PngCodec.h"
 #include "support/TempDir.h"
 #include "unit/MapCheckFixture.h"
+#include "unit/PngFileBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -241,5 +242,44 @@ TEST(CommandLine, FindsPairsBetweenRowsWithEachRuleAloneAndTogether)
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         for (const std::string& line : c.lines)
             EXPECT_TRUE(HasLine(run.out, line)) << line << " not in\n" << run.out;
+    }
+}
+
+// What the windows refuse to open is refused here too, and the reason
+// reaches the terminal as text: a damaged chunk type's bytes are shown, not
+// sent.
+TEST(CommandLine, DamagedMapsAreRefusedWithAReasonThatIsText)
+{
+    TempDir dir;
+    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    const std::string clean = ReadWholeFile(dir.File("clean.png"));
+    const std::size_t afterHeader = kPngSignature.size() + 25;
+    std::string badCrc = clean;
+    badCrc.insert(afterHeader, PngChunk("tEXt", "a"));
+    badCrc.replace(afterHeader + 4, 4, "\x1b[2J");
+    std::string unknownCritical = clean;
+    unknownCritical.insert(afterHeader, PngChunk("\x1b[2J", ""));
+    std::string blackRows;
+    for (int y = 0; y < 4096; ++y)
+        blackRows += std::string(1 + 3 * 4096, '\0');
+    const std::string moreThanTheRows = kPngSignature + PngHeaderChunk(4096, 4096, 8, 2)
+        + PngChunk("IDAT", Deflated(blackRows + std::string(1, '\0'))) + PngChunk("IEND", "");
+    const struct
+    {
+        const char* name;
+        std::string file;
+        const char* error;
+    } cases[] = {
+        {"more.png", moreThanTheRows, "the image data is damaged (it holds more than the rows)"},
+        {"crc.png", badCrc, "the CRC of a \\x1b\\x5b\\x32J chunk is wrong"},
+        {"critical.png", unknownCritical, "the file has an unknown critical chunk \\x1b\\x5b\\x32J"},
+    };
+    for (const auto& c : cases)
+    {
+        WriteWholeFile(dir.File(c.name), c.file);
+        const c_Run run = RunProgram(dir, std::string("--check ") + c.name);
+        EXPECT_EQ(run.exitCode, 2) << c.name;
+        EXPECT_EQ(run.err, "zone_painter: " + std::string(c.name) + ": " + c.error + "\n");
+        EXPECT_EQ(run.out, "") << c.name;
     }
 }
