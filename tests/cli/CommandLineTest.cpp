@@ -11,9 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <set>
 
 namespace
@@ -75,6 +80,72 @@ bool HasLine(const std::string& text, const std::string& line)
 {
     return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
+
+// Every name in a folder, hidden ones too, with each file's contents when
+// they are short and their size otherwise.
+std::map<std::string, std::string> FolderContents(const std::string& folder)
+{
+    std::map<std::string, std::string> contents;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (const dirent* entry = readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            {
+                const std::string file = ReadWholeFile(folder + "/" + entry->d_name);
+                contents[entry->d_name] = file.size() < 100 ? file : std::to_string(file.size()) + " bytes";
+            }
+        closedir(dir);
+    }
+    return contents;
+}
+
+std::uint64_t BytesOfFiles(const std::string& folder)
+{
+    std::uint64_t bytes = 0;
+    for (const std::string& name : FilesIn(folder))
+        bytes += ReadWholeFile(folder + "/" + name).size();
+    return bytes;
+}
+
+// A tmpfs of the given size on a folder, as a disk that fills part-way
+// through writing the masks. Mounting needs root.
+class c_SmallDisk
+{
+public:
+    c_SmallDisk(const std::string& folder, std::uint64_t kib) : m_Folder(folder)
+    {
+        mkdir(folder.c_str(), 0777);
+        const std::string options = "size=" + std::to_string(kib) + "k";
+        m_Mounted = mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+        if (!m_Mounted)
+            m_Why = "cannot mount a tmpfs (" + std::string(std::strerror(errno)) + "); it needs root";
+    }
+    ~c_SmallDisk()
+    {
+        if (m_Mounted)
+            umount2(m_Folder.c_str(), MNT_DETACH);
+    }
+    c_SmallDisk(const c_SmallDisk&) = delete;
+    c_SmallDisk& operator=(const c_SmallDisk&) = delete;
+
+    bool Mounted() const { return m_Mounted; }
+    const std::string& Why() const { return m_Why; }
+
+private:
+    std::string m_Folder;
+    bool m_Mounted = false;
+    std::string m_Why;
+};
+
+// Noise across the top rows, so that each mask is tens of KiB.
+c_TestMap NoisyMap()
+{
+    return SpeckledMap(4096, 4096, 0, 0, 4096, 40, 7);
+}
+
+// A palette with every colour of the noisy map.
+const char* const kEveryColourPalette = "Forest\n0\n64\n0\nSnow\n255\n255\n255\nDesert\n255\n228\n119\n"
+                                        "Rust\n1\n2\n3\n";
 }
 
 TEST(CommandLine, AMapThatPassesGivesTheWindowsLogLinesAndWritesNothing)
@@ -195,7 +266,8 @@ TEST(CommandLine, MasksHaveOneGreyFilePerEntryWithSafeUniqueNames)
     WriteWholeFile(dir.File("names.pal"), "Snow/Ice\n255\n255\n255\ndesert\n255\n228\n119\nDesert\n255\n228\n119\n"
                                           "Unpainted\n0\n64\n0\n");
     const c_Run run = RunProgram(dir, "--masks masks --palette names.pal map.png");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The speckles' off-palette colour is in no mask.
+    ASSERT_EQ(run.exitCode, 1) << run.err;
     EXPECT_EQ(FilesIn(dir.File("masks")),
               (std::set<std::string>{"Snow_Ice.png", "desert.png", "Desert-2.png", "Unpainted-2.png", "unpainted.png"}));
     const std::pair<const char*, std::uint32_t> masks[] = {
@@ -282,4 +354,62 @@ TEST(CommandLine, DamagedMapsAreRefusedWithAReasonThatIsText)
         EXPECT_EQ(run.err, "zone_painter: " + std::string(c.name) + ": " + c.error + "\n");
         EXPECT_EQ(run.out, "") << c.name;
     }
+}
+
+// A disk that fills part-way through: none of the new masks is put in
+// place, and masks already there stay as they were.
+TEST(CommandLine, MasksOnAFullDiskAreAllOrNothing)
+{
+    TempDir dir;
+    WriteMap(NoisyMap(), dir.File("map.png"));
+    WriteWholeFile(dir.File("every.pal"), kEveryColourPalette);
+    ASSERT_EQ(RunProgram(dir, "--masks roomy --palette every.pal map.png").exitCode, 0);
+    const std::set<std::string> newMasks = FilesIn(dir.File("roomy"));
+    const std::uint64_t bytes = BytesOfFiles(dir.File("roomy"));
+    const c_SmallDisk disk(dir.File("full"), bytes / 2 / 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    c_Run run = RunProgram(dir, "--masks full --palette every.pal map.png");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(std::strerror(ENOSPC)), std::string::npos) << run.err;
+    EXPECT_EQ(FolderContents(dir.File("full")), (std::map<std::string, std::string>{}));
+
+    std::map<std::string, std::string> oldMasks;
+    for (const std::string& name : newMasks)
+    {
+        oldMasks[name] = "old " + name;
+        WriteWholeFile(dir.File("full/") + name, oldMasks[name]);
+    }
+    run = RunProgram(dir, "--masks full --palette every.pal map.png");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(FolderContents(dir.File("full")), oldMasks);
+}
+
+// Pixels of no entry's colour are in no mask: the masks are written, and
+// the pixels are told as the check tells off-palette pixels.
+TEST(CommandLine, MasksTellOfPixelsInNoMask)
+{
+    TempDir dir;
+    const c_TestMap map = NoisyMap();
+    WriteMap(map, dir.File("map.png"));
+    std::uint64_t offPalette = 0;
+    std::size_t first = 0;
+    for (std::size_t i = map.pixels.size(); i-- > 0;)
+        if (map.pixels[i] == kOffPalette)
+        {
+            ++offPalette;
+            first = i;
+        }
+    const c_Run run = RunProgram(dir, "--masks masks map.png");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "zone_painter: map.png: Off-palette pixels : " + std::to_string(offPalette)
+                           + " (in no mask)\nzone_painter: map.png: First off-palette pixel : X : "
+                           + std::to_string(first % 4096) + " Y : " + std::to_string(first / 4096) + "\n");
+    EXPECT_EQ(FilesIn(dir.File("masks")).size(), 6u);
+    EXPECT_TRUE(HasLine(run.out, "Wrote masks/unpainted.png")) << run.out;
+
+    WriteWholeFile(dir.File("every.pal"), kEveryColourPalette);
+    const c_Run covered = RunProgram(dir, "--masks masks --palette every.pal map.png");
+    EXPECT_EQ(covered.exitCode, 0);
+    EXPECT_EQ(covered.err, "");
 }
