@@ -51,7 +51,6 @@ bool IsType(const unsigned char* type, const char* name)
     return std::memcmp(type, name, 4) == 0;
 }
 
-
 // Where the walk over the chunks is, and what it has seen.
 struct c_ChunkWalk
 {
