@@ -66,30 +66,106 @@ std::vector<std::string> BiomeMaskFileNames(const c_Palette& palette)
     return files;
 }
 
-bool WriteBiomeMasks(std::uint32_t width, std::uint32_t height, const MapRowSource& rows, const c_Palette& palette,
-                     const std::string& folder, std::vector<std::string>& paths, std::string& error)
+namespace
 {
-    paths.clear();
+// The masks of one map, written a row at a time.
+class c_MaskFiles
+{
+public:
+    c_MaskFiles(std::uint32_t width, std::uint32_t height, const c_Palette& palette, const std::string& folder);
+
+    bool AddRow(const std::vector<std::uint32_t>& row, std::uint32_t y, c_WrittenMasks& written,
+                std::string& error);
+    bool FinishAndPlace(std::vector<std::string>& paths, std::string& error);
+
+private:
+    bool Failed(std::size_t mask, std::string& error) const;
+
+    std::vector<std::uint32_t> m_Colours;
+    std::vector<std::string> m_Targets;
+    std::vector<std::unique_ptr<c_GreyPngWriter>> m_Writers;
+    std::vector<std::vector<unsigned char>> m_Rows;
+    std::vector<c_RegionRun> m_Runs;
+};
+
+c_MaskFiles::c_MaskFiles(std::uint32_t width, std::uint32_t height, const c_Palette& palette,
+                         const std::string& folder)
+{
+    for (const c_PaletteEntry& entry : palette.entries)
+        m_Colours.push_back(PackedColourOf(entry.colour));
+    m_Colours.push_back(kPackedBlack);
+    for (const std::string& file : BiomeMaskFileNames(palette))
+    {
+        m_Targets.push_back(folder.empty() || folder.back() == '/' ? folder + file : folder + "/" + file);
+        m_Writers.push_back(std::make_unique<c_GreyPngWriter>(m_Targets.back(), width, height));
+    }
+    m_Rows.assign(m_Writers.size(), std::vector<unsigned char>(width));
+}
+
+bool c_MaskFiles::Failed(std::size_t mask, std::string& error) const
+{
+    error = m_Targets[mask] + ": " + m_Writers[mask]->Error();
+    return false;
+}
+
+// Maps are long runs of one colour: each run is laid into the masks of its
+// colour at once.
+bool c_MaskFiles::AddRow(const std::vector<std::uint32_t>& row, std::uint32_t y, c_WrittenMasks& written,
+                         std::string& error)
+{
+    SplitIntoRuns(row, m_Runs);
+    for (std::vector<unsigned char>& mask : m_Rows)
+        std::fill(mask.begin(), mask.end(), 0);
+    for (const c_RegionRun& run : m_Runs)
+    {
+        bool masked = false;
+        for (std::size_t m = 0; m < m_Colours.size(); ++m)
+            if (m_Colours[m] == run.colour)
+            {
+                std::fill(m_Rows[m].begin() + run.start, m_Rows[m].begin() + run.end, 255);
+                masked = true;
+            }
+        if (masked)
+            continue;
+        if (written.unmaskedPixels == 0)
+            written.firstUnmasked = {run.start, y};
+        written.unmaskedPixels += run.end - run.start;
+    }
+    for (std::size_t m = 0; m < m_Writers.size(); ++m)
+        if (!m_Writers[m]->WriteRow(m_Rows[m].data()))
+            return Failed(m, error);
+    return true;
+}
+
+// Every mask complete on disk before the first is put in place, so that a
+// full disk leaves none of them half-done beside masks of the map before.
+bool c_MaskFiles::FinishAndPlace(std::vector<std::string>& paths, std::string& error)
+{
+    for (std::size_t m = 0; m < m_Writers.size(); ++m)
+        if (!m_Writers[m]->Finish())
+            return Failed(m, error);
+    for (std::size_t m = 0; m < m_Writers.size(); ++m)
+    {
+        if (!m_Writers[m]->Commit())
+            return Failed(m, error);
+        paths.push_back(m_Targets[m]);
+    }
+    return true;
+}
+}
+
+bool WriteBiomeMasks(std::uint32_t width, std::uint32_t height, const MapRowSource& rows, const c_Palette& palette,
+                     const std::string& folder, c_WrittenMasks& written, std::string& error)
+{
+    written = c_WrittenMasks();
     // A folder named for the masks alone is made; its parents must exist.
     if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
     {
         error = "cannot make the folder " + folder + ": " + std::strerror(errno);
         return false;
     }
-    std::vector<std::uint32_t> colours;
-    for (const c_PaletteEntry& entry : palette.entries)
-        colours.push_back(PackedColourOf(entry.colour));
-    colours.push_back(kPackedBlack);
-    std::vector<std::unique_ptr<c_GreyPngWriter>> writers;
-    std::vector<std::string> targets;
-    for (const std::string& file : BiomeMaskFileNames(palette))
-    {
-        targets.push_back(folder.empty() || folder.back() == '/' ? folder + file : folder + "/" + file);
-        writers.push_back(std::make_unique<c_GreyPngWriter>(targets.back(), width, height));
-    }
+    c_MaskFiles masks(width, height, palette, folder);
     std::vector<std::uint32_t> row;
-    std::vector<c_RegionRun> runs;
-    std::vector<std::vector<unsigned char>> masks(writers.size(), std::vector<unsigned char>(width));
     for (std::uint32_t y = 0; y < height; ++y)
     {
         if (!rows(y, row))
@@ -97,43 +173,19 @@ bool WriteBiomeMasks(std::uint32_t width, std::uint32_t height, const MapRowSour
             error = "the map cannot be read";
             return false;
         }
-        // Maps are long runs of one colour: each run is laid into the masks
-        // of its colour at once.
-        SplitIntoRuns(row, runs);
-        for (std::vector<unsigned char>& mask : masks)
-            std::fill(mask.begin(), mask.end(), 0);
-        for (const c_RegionRun& run : runs)
-            for (std::size_t m = 0; m < colours.size(); ++m)
-                if (colours[m] == run.colour)
-                    std::fill(masks[m].begin() + run.start, masks[m].begin() + run.end, 255);
-        for (std::size_t m = 0; m < writers.size(); ++m)
-        {
-            if (!writers[m]->WriteRow(masks[m].data()))
-            {
-                error = targets[m] + ": " + writers[m]->Error();
-                return false;
-            }
-        }
+        if (!masks.AddRow(row, y, written, error))
+            return false;
     }
     if (!rows(height, row))
     {
         error = "the map cannot be read";
         return false;
     }
-    for (std::size_t m = 0; m < writers.size(); ++m)
-    {
-        if (!writers[m]->Commit())
-        {
-            error = targets[m] + ": " + writers[m]->Error();
-            return false;
-        }
-        paths.push_back(targets[m]);
-    }
-    return true;
+    return masks.FinishAndPlace(written.paths, error);
 }
 
 bool WriteBiomeMasksOfFile(const std::string& mapPath, const c_Palette& palette, const std::string& folder,
-                           std::vector<std::string>& paths, std::string& error)
+                           c_WrittenMasks& written, std::string& error)
 {
     c_PngRowReader reader;
     if (!reader.Open(mapPath))
@@ -156,7 +208,7 @@ bool WriteBiomeMasksOfFile(const std::string& mapPath, const c_Palette& palette,
     const MapRowSource rows = [&reader, height](std::uint32_t y, std::vector<std::uint32_t>& row) {
         return y < height ? reader.NextRow(row) : reader.Finish();
     };
-    if (!WriteBiomeMasks(width, height, rows, palette, folder, paths, error))
+    if (!WriteBiomeMasks(width, height, rows, palette, folder, written, error))
     {
         if (!reader.Error().empty())
             error = reader.Error();

@@ -4,6 +4,7 @@
 #include "check/CheckReport.h"
 #include "check/MapCheck.h"
 #include "common/NarrowText.h"
+#include "palette/OffPalettePixels.h"
 #include "palette/StartupPalette.h"
 
 #include <clocale>
@@ -30,7 +31,8 @@ constexpr const char* kUsage =
     "The palette is FILE, else zone_painter.pal in the working folder, else the\n"
     "five built-in colours. The rules file format is described in the README.\n"
     "Exit status: 0 every map passed, 1 a map has a problem, 2 a file cannot be\n"
-    "read or an argument is wrong.\n";
+    "read or an argument is wrong. --masks exits 1 when pixels of no palette\n"
+    "colour are in no mask (the masks are written all the same).\n";
 
 const char* const kModeOptions[] = {"--check", "--masks", "--help", "--version", "--palette", "--rules", "--json"};
 
@@ -141,18 +143,26 @@ int RunCheck(const c_Arguments& args, c_CheckSettings& settings, std::ostream& o
     return status;
 }
 
+// Pixels in no mask would give a game engine no weight at all there: the
+// masks are written, and the pixels told as the check tells them.
 int RunMasks(const c_Arguments& args, const c_Palette& palette, std::ostream& out, std::ostream& err)
 {
-    std::vector<std::string> paths;
+    c_WrittenMasks written;
     std::string error;
-    if (!WriteBiomeMasksOfFile(args.maps[0], palette, args.masksFolder, paths, error))
+    const std::string prefix = std::string("zone_painter: ") + args.maps[0] + ": ";
+    if (!WriteBiomeMasksOfFile(args.maps[0], palette, args.masksFolder, written, error))
     {
-        err << "zone_painter: " << args.maps[0] << ": " << error << "\n";
+        err << prefix << error << "\n";
         return kFailed;
     }
-    for (const std::string& path : paths)
+    for (const std::string& path : written.paths)
         out << "Wrote " << path << "\n";
-    return kPassed;
+    if (written.unmaskedPixels == 0)
+        return kPassed;
+    const c_MapPosition first = written.firstUnmasked;
+    err << prefix << EncodeNarrowText(OffPaletteCountLine(written.unmaskedPixels).BeforeLast('\n')) << " (in no mask)\n"
+        << prefix << EncodeNarrowText(FirstOffPalettePixelLine(first.x, first.y));
+    return kProblems;
 }
 }
 

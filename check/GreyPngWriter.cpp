@@ -99,7 +99,7 @@ bool c_GreyPngWriter::WriteRow(const unsigned char* row)
     return Deflate(Z_NO_FLUSH);
 }
 
-bool c_GreyPngWriter::Commit()
+bool c_GreyPngWriter::Finish()
 {
     unsigned char adler[4];
     PutBigEndian32(adler, m_Adler);
@@ -107,5 +107,12 @@ bool c_GreyPngWriter::Commit()
         return false;
     if (!WriteChunk("IEND", nullptr, 0))
         return false;
-    return m_Writer.Commit();
+    m_Finished = m_Writer.Finish();
+    m_Failed = !m_Finished;
+    return m_Finished;
+}
+
+bool c_GreyPngWriter::Commit()
+{
+    return m_Finished && m_Writer.Commit();
 }

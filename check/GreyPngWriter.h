@@ -23,7 +23,10 @@ public:
 
     // The next row, width bytes.
     bool WriteRow(const unsigned char* row);
-    // After the last row: ends the file and puts it in place.
+    // After the last row: ends the file and makes it complete on disk,
+    // beside its target.
+    bool Finish();
+    // After Finish: puts it in place.
     bool Commit();
     // Why the last step failed.
     std::string Error() const;
@@ -37,6 +40,7 @@ private:
     z_stream m_Zlib{};
     bool m_ZlibReady = false;
     bool m_Failed = false;
+    bool m_Finished = false;
     std::string m_Error;
     std::vector<unsigned char> m_Output;
     // The zlib stream's sum, worked out by libdeflate: zlib's own costs

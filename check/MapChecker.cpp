@@ -29,10 +29,13 @@ void c_MapChecker::AddRow(const std::vector<std::uint32_t>& row)
     const std::uint64_t rowStart = m_Row * m_Width;
     for (const c_RegionRun& run : m_Runs)
         m_Tally.Add(run.colour, run.end - run.start, rowStart + run.start);
-    if (!m_Touching.empty())
-        CheckNeighbours(m_Regions.RunsAbove(), m_Runs);
     if (m_Settings.rules.smallestRegion > 0)
         m_Regions.AddRow(m_Runs);
+    if (!m_Touching.empty())
+    {
+        CheckNeighbours(m_RunsAbove, m_Runs);
+        m_RunsAbove.swap(m_Runs);
+    }
     ++m_Row;
 }
 
@@ -99,7 +102,9 @@ void c_MapChecker::CheckNeighbours(const std::vector<c_RegionRun>& above, const 
 
 void c_MapChecker::KeepFirst(c_Count& count)
 {
+    // A pixel can be the right pixel of one pair and the lower of another.
     std::sort(count.firstPixels.begin(), count.firstPixels.end());
+    count.firstPixels.erase(std::unique(count.firstPixels.begin(), count.firstPixels.end()), count.firstPixels.end());
     if (count.firstPixels.size() > c_MapProblem::kPositionsShown)
         count.firstPixels.resize(c_MapProblem::kPositionsShown);
 }

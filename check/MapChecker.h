@@ -47,6 +47,8 @@ private:
     c_ColourTally m_Tally;
     c_RegionTracker m_Regions;
     std::vector<c_RegionRun> m_Runs;
+    // Kept for the never-touching pairs, whether or not regions are tracked.
+    std::vector<c_RegionRun> m_RunsAbove;
     c_Count m_SmallRegions;
     std::vector<c_Count> m_Touching;
 };

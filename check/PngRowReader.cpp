@@ -17,6 +17,8 @@ constexpr std::size_t kInputBytes = 256 * 1024;
 constexpr std::size_t kFilteredBytes = 2 * 1024 * 1024;
 // The PNG limit on a chunk's length.
 constexpr std::uint32_t kLargestChunk = 0x7FFFFFFFu;
+// The Adler-32 sum that ends a zlib stream.
+constexpr std::uint64_t kZlibSumBytes = 4;
 
 std::uint32_t BigEndian32(const unsigned char* bytes)
 {
@@ -24,7 +26,7 @@ std::uint32_t BigEndian32(const unsigned char* bytes)
         | std::uint32_t(bytes[3]);
 }
 
-bool IsCritical(const char* type)
+bool IsCritical(const unsigned char* type)
 {
     return (type[0] & 0x20) == 0;
 }
@@ -134,7 +136,7 @@ bool c_PngRowReader::ReadChunkEnd()
     if (!ReadBytes(crc, sizeof crc))
         return false;
     if (BigEndian32(crc) != m_Crc)
-        return Fail(std::string("the CRC of a ") + m_ChunkType + " chunk is wrong");
+        return Fail(std::string("the CRC of a ") + ChunkTypeText(m_ChunkType) + " chunk is wrong");
     return true;
 }
 
@@ -179,7 +181,7 @@ bool c_PngRowReader::Start()
         if (std::memcmp(m_ChunkType, "IEND", 4) == 0)
             return Fail("the file has no image data");
         if (IsCritical(m_ChunkType) && std::memcmp(m_ChunkType, "PLTE", 4) != 0)
-            return Fail(std::string("the file has an unknown critical chunk ") + m_ChunkType);
+            return Fail(std::string("the file has an unknown critical chunk ") + ChunkTypeText(m_ChunkType));
     }
     if (m_Header.colourType == kPngColourTypePalette && m_PaletteSize == 0)
         return Fail("a palette image has no palette");
@@ -321,21 +323,67 @@ bool c_PngRowReader::ToColours(std::vector<std::uint32_t>& colours)
     return true;
 }
 
-bool c_PngRowReader::Finish()
+// The windows open a file only when its stream ends with the last row and
+// nothing but the stream's 4-byte sum follows it, in this image data chunk
+// or any directly after it. Ends at the start of the chunk after them.
+bool c_PngRowReader::EndImageData()
 {
-    // Whatever image data follows the last row (the stream's end) is read
-    // to check its CRCs; then the chunks up to the end chunk.
-    if (!m_InImageData)
-        return Fail("the image data ends early");
+    inflate_state& inflater = *m_Inflater;
+    unsigned char spare[64];
+    // The inflater may hold output decoded ahead even when its input is
+    // used up.
+    while (!m_StreamEnded)
+    {
+        inflater.next_out = spare;
+        inflater.avail_out = sizeof spare;
+        if (isal_inflate(&inflater) != ISAL_DECOMP_OK)
+            return Fail("the image data is damaged");
+        if (inflater.avail_out != sizeof spare)
+            return Fail("the image data is damaged (it holds more than the rows)");
+        m_StreamEnded = inflater.block_state == ISAL_BLOCK_FINISH;
+        if (!m_StreamEnded && inflater.avail_in == 0 && !FeedImageData())
+            return false;
+    }
+    // The inflater may have read whole bytes past the stream's end into its
+    // bit buffer.
+    std::uint64_t afterStream = inflater.avail_in + inflater.read_in_length / 8 + std::uint64_t(m_ChunkLeft);
     if (!SkipChunkData() || !ReadChunkEnd())
         return false;
     for (;;)
     {
-        if (!ReadChunkStart() || !SkipChunkData() || !ReadChunkEnd())
+        if (!ReadChunkStart())
+            return false;
+        if (std::memcmp(m_ChunkType, "IDAT", 4) != 0)
+            break;
+        afterStream += m_ChunkLeft;
+        if (!SkipChunkData() || !ReadChunkEnd())
+            return false;
+    }
+    if (afterStream < kZlibSumBytes)
+        return Fail("the image data ends early");
+    if (afterStream > kZlibSumBytes)
+        return Fail("the image data is damaged (bytes follow the end of its stream)");
+    return true;
+}
+
+bool c_PngRowReader::Finish()
+{
+    if (!m_InImageData)
+        return Fail("the image data ends early");
+    if (!EndImageData())
+        return false;
+    // The chunks up to the end chunk, their CRCs checked.
+    for (;;)
+    {
+        if (!SkipChunkData() || !ReadChunkEnd())
             return false;
         if (std::memcmp(m_ChunkType, "IEND", 4) == 0)
             return true;
-        if (IsCritical(m_ChunkType) && std::memcmp(m_ChunkType, "IDAT", 4) != 0)
-            return Fail(std::string("the file has an unknown critical chunk ") + m_ChunkType);
+        if (std::memcmp(m_ChunkType, "IDAT", 4) == 0)
+            return Fail("the image data is damaged (it is split by other chunks)");
+        if (IsCritical(m_ChunkType))
+            return Fail(std::string("the file has an unknown critical chunk ") + ChunkTypeText(m_ChunkType));
+        if (!ReadChunkStart())
+            return false;
     }
 }

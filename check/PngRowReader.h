@@ -39,7 +39,8 @@ public:
     // when the file is damaged or cut short; never called past the last row.
     bool NextRow(std::vector<std::uint32_t>& colours);
     // After the last row: reads the rest of the file to its end chunk,
-    // checking every CRC.
+    // checking every CRC, and that the image data held the rows and no
+    // more.
     bool Finish();
 
     const std::string& Error() const { return m_Error; }
@@ -53,6 +54,7 @@ private:
     bool ReadPalette();
     bool FeedImageData();
     bool InflateRows();
+    bool EndImageData();
     bool ToColours(std::vector<std::uint32_t>& colours);
 
     c_FileHandle m_File;
@@ -64,7 +66,7 @@ private:
 
     // The chunk being read: its type, the bytes of its data still unread,
     // and the CRC of what was read of it so far.
-    char m_ChunkType[5] = {};
+    unsigned char m_ChunkType[4] = {};
     std::uint32_t m_ChunkLeft = 0;
     std::uint32_t m_Crc = 0;
     bool m_InImageData = false;

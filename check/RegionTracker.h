@@ -41,10 +41,6 @@ public:
     // After the last row: hands on the regions still open.
     void Finish();
 
-    // The runs of the row added last, the row above the next one, for
-    // callers that compare neighbouring rows.
-    const std::vector<c_RegionRun>& RunsAbove() const { return m_Runs; }
-
 private:
     struct c_OpenRegion
     {

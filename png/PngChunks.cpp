@@ -51,11 +51,6 @@ bool IsType(const unsigned char* type, const char* name)
     return std::memcmp(type, name, 4) == 0;
 }
 
-std::string TypeName(const unsigned char* type)
-{
-    return std::string(reinterpret_cast<const char*>(type), 4);
-}
-
 // Where the walk over the chunks is, and what it has seen.
 struct c_ChunkWalk
 {
@@ -119,11 +114,25 @@ bool TakeChunk(const unsigned char* type, unsigned char* data, std::uint32_t len
     }
     if (IsCritical(type))
     {
-        error = "it holds a chunk this program cannot read (" + TypeName(type) + ")";
+        error = "it holds a chunk this program cannot read (" + ChunkTypeText(type) + ")";
         return false;
     }
     return true;
 }
+}
+
+std::string ChunkTypeText(const unsigned char* type)
+{
+    static const char kHexDigits[] = "0123456789abcdef";
+    std::string text;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (IsLetter(type[i]))
+            text += static_cast<char>(type[i]);
+        else
+            text += std::string("\\x") + kHexDigits[type[i] >> 4] + kHexDigits[type[i] & 0xf];
+    }
+    return text;
 }
 
 bool ReadPngHead(const unsigned char* head, c_PngHeader& header)
@@ -197,7 +206,7 @@ bool JoinPngImageData(unsigned char* file, std::size_t fileBytes, const c_PngHea
         }
         if (!HasCrcOf(chunk, length))
         {
-            error = "it is damaged (the CRC of its " + TypeName(type) + " chunk does not match)";
+            error = "it is damaged (the CRC of its " + ChunkTypeText(type) + " chunk does not match)";
             return false;
         }
         if (IsType(type, "IEND"))

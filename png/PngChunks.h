@@ -44,6 +44,10 @@ constexpr unsigned char kPngSignature[kPngSignatureBytes] = {0x89, 'P', 'N', 'G'
 // The signature, then the header chunk: length, type, 13 bytes, CRC.
 constexpr std::size_t kPngHeadBytes = kPngSignatureBytes + 8 + 13 + 4;
 
+// A chunk type for messages: letters as they are, any other byte as \xNN,
+// so that a damaged type never reaches a terminal as control codes.
+std::string ChunkTypeText(const unsigned char* type);
+
 // Reads the first kPngHeadBytes bytes of a file. False when they are not
 // the signature and a sound header chunk with a size other than zero.
 bool ReadPngHead(const unsigned char* head, c_PngHeader& header);

@@ -31,7 +31,10 @@ namespace
 struct c_PngErrorSink
 {
     char message[256];
+    bool imageDataBeyondRows;
 };
+
+constexpr const char* kImageDataBeyondRows = "its image data holds more than its rows";
 
 [[noreturn]] void OnPngError(png_structp png, png_const_charp message)
 {
@@ -40,7 +43,20 @@ struct c_PngErrorSink
     png_longjmp(png, 1);
 }
 
-void OnPngWarning(png_structp, png_const_charp) {}
+// libpng only warns of image data beyond the rows, which the map check and
+// the decoder of the common kinds refuse; a file is refused for it here too,
+// so that whether a map opens never depends on which decoder reads it.
+void OnPngWarning(png_structp png, png_const_charp message)
+{
+    static const char* const kBeyondRows[] = {"Too much image data", "Extra compressed data"};
+    auto* sink = static_cast<c_PngErrorSink*>(png_get_error_ptr(png));
+    for (const char* warning : kBeyondRows)
+        if (std::strstr(message, warning) != nullptr && !sink->imageDataBeyondRows)
+        {
+            sink->imageDataBeyondRows = true;
+            std::snprintf(sink->message, sizeof sink->message, "%s", kImageDataBeyondRows);
+        }
+}
 
 // ---- reading -------------------------------------------------------------
 
@@ -126,7 +142,7 @@ bool ReadRows(png_structp png, const c_PngLayout* layout, const c_DecodeTarget* 
         }
     }
     png_read_end(png, nullptr);
-    return true;
+    return !static_cast<c_PngErrorSink*>(png_get_error_ptr(png))->imageDataBeyondRows;
 }
 
 class c_PngReadSession

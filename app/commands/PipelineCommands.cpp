@@ -117,17 +117,17 @@ void cZonePainterFrame::OnExportBiomeMasks(wxCommandEvent&)
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return;
     const wxImage& image = imageFrame->GetCanvas()->GetImage();
-    std::vector<std::string> paths;
+    c_WrittenMasks masks;
     std::string error;
     bool written = false;
     {
         wxBusyCursor busy;
         written = WriteBiomeMasks(static_cast<std::uint32_t>(image.GetWidth()),
                                   static_cast<std::uint32_t>(image.GetHeight()), ImageRows(image), m_Palette,
-                                  NativePath(dialog.GetPath()), paths, error);
+                                  NativePath(dialog.GetPath()), masks, error);
     }
     if (written)
-        Log("Exported " + Decimal(paths.size()) + " biome masks to " + dialog.GetPath() + "\n");
+        Log("Exported " + Decimal(masks.paths.size()) + " biome masks to " + dialog.GetPath() + "\n");
     else
         Log("Export Biome Masks failed : " + wxString(error) + "\n");
 }

@@ -3,6 +3,7 @@
 #include "png/PngCodec.h"
 #include "support/TempDir.h"
 #include "unit/MapCheckFixture.h"
+#include "unit/PngFileBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <set>
 
 namespace
@@ -74,6 +80,72 @@ bool HasLine(const std::string& text, const std::string& line)
 {
     return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
+
+// Every name in a folder, hidden ones too, with each file's contents when
+// they are short and their size otherwise.
+std::map<std::string, std::string> FolderContents(const std::string& folder)
+{
+    std::map<std::string, std::string> contents;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (const dirent* entry = readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            {
+                const std::string file = ReadWholeFile(folder + "/" + entry->d_name);
+                contents[entry->d_name] = file.size() < 100 ? file : std::to_string(file.size()) + " bytes";
+            }
+        closedir(dir);
+    }
+    return contents;
+}
+
+std::uint64_t BytesOfFiles(const std::string& folder)
+{
+    std::uint64_t bytes = 0;
+    for (const std::string& name : FilesIn(folder))
+        bytes += ReadWholeFile(folder + "/" + name).size();
+    return bytes;
+}
+
+// A tmpfs of the given size on a folder, as a disk that fills part-way
+// through writing the masks. Mounting needs root.
+class c_SmallDisk
+{
+public:
+    c_SmallDisk(const std::string& folder, std::uint64_t kib) : m_Folder(folder)
+    {
+        mkdir(folder.c_str(), 0777);
+        const std::string options = "size=" + std::to_string(kib) + "k";
+        m_Mounted = mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+        if (!m_Mounted)
+            m_Why = "cannot mount a tmpfs (" + std::string(std::strerror(errno)) + "); it needs root";
+    }
+    ~c_SmallDisk()
+    {
+        if (m_Mounted)
+            umount2(m_Folder.c_str(), MNT_DETACH);
+    }
+    c_SmallDisk(const c_SmallDisk&) = delete;
+    c_SmallDisk& operator=(const c_SmallDisk&) = delete;
+
+    bool Mounted() const { return m_Mounted; }
+    const std::string& Why() const { return m_Why; }
+
+private:
+    std::string m_Folder;
+    bool m_Mounted = false;
+    std::string m_Why;
+};
+
+// Noise across the top rows, so that each mask is tens of KiB.
+c_TestMap NoisyMap()
+{
+    return SpeckledMap(4096, 4096, 0, 0, 4096, 40, 7);
+}
+
+// A palette with every colour of the noisy map.
+const char* const kEveryColourPalette = "Forest\n0\n64\n0\nSnow\n255\n255\n255\nDesert\n255\n228\n119\n"
+                                        "Rust\n1\n2\n3\n";
 }
 
 TEST(CommandLine, AMapThatPassesGivesTheWindowsLogLinesAndWritesNothing)
@@ -194,7 +266,8 @@ TEST(CommandLine, MasksHaveOneGreyFilePerEntryWithSafeUniqueNames)
     WriteWholeFile(dir.File("names.pal"), "Snow/Ice\n255\n255\n255\ndesert\n255\n228\n119\nDesert\n255\n228\n119\n"
                                           "Unpainted\n0\n64\n0\n");
     const c_Run run = RunProgram(dir, "--masks masks --palette names.pal map.png");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The speckles' off-palette colour is in no mask.
+    ASSERT_EQ(run.exitCode, 1) << run.err;
     EXPECT_EQ(FilesIn(dir.File("masks")),
               (std::set<std::string>{"Snow_Ice.png", "desert.png", "Desert-2.png", "Unpainted-2.png", "unpainted.png"}));
     const std::pair<const char*, std::uint32_t> masks[] = {
@@ -209,4 +282,134 @@ TEST(CommandLine, MasksHaveOneGreyFilePerEntryWithSafeUniqueNames)
             wrong += mask.GetData()[3 * i] != (map.pixels[i] == colour ? 255 : 0);
         EXPECT_EQ(wrong, 0u) << name;
     }
+}
+
+// Snow right above Burnt: the pair meets only between rows, and is found
+// whatever other rules the file holds.
+TEST(CommandLine, FindsPairsBetweenRowsWithEachRuleAloneAndTogether)
+{
+    TempDir dir;
+    c_TestMap map = SpeckledMap(4096, 4096, 0, 0, 0, 0, 1);
+    map.pixels[20 * 4096 + 10] = kSnow;
+    map.pixels[21 * 4096 + 10] = PackColour(186, 0, 255);
+    WriteMap(map, dir.File("map.png"));
+    const struct
+    {
+        const char* rules;
+        int exitCode;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"never touching = Snow | Burnt\n", 1, {"Snow touches Burnt : 1", "  X : 10 Y : 21"}},
+        {"smallest region = 1\nnever touching = Snow | Burnt\n", 1, {"Snow touches Burnt : 1", "  X : 10 Y : 21"}},
+        {"smallest region = 2\n", 1, {"Regions smaller than 2 pixels : 2", "  X : 10 Y : 20", "  X : 10 Y : 21"}},
+        {"smallest region = 2\nnever touching = Snow | Burnt\n", 1,
+         {"Regions smaller than 2 pixels : 2", "Snow touches Burnt : 1"}},
+        {"never touching = Snow | Desert\n", 0, {"Result : PASSED"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rules);
+        WriteWholeFile(dir.File("map.rules"), c.rules);
+        const c_Run run = RunProgram(dir, "--check --rules map.rules map.png");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(HasLine(run.out, line)) << line << " not in\n" << run.out;
+    }
+}
+
+// What the windows refuse to open is refused here too, and the reason
+// reaches the terminal as text: a damaged chunk type's bytes are shown, not
+// sent.
+TEST(CommandLine, DamagedMapsAreRefusedWithAReasonThatIsText)
+{
+    TempDir dir;
+    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    const std::string clean = ReadWholeFile(dir.File("clean.png"));
+    const std::size_t afterHeader = kPngSignature.size() + 25;
+    std::string badCrc = clean;
+    badCrc.insert(afterHeader, PngChunk("tEXt", "a"));
+    badCrc.replace(afterHeader + 4, 4, "\x1b[2J");
+    std::string unknownCritical = clean;
+    unknownCritical.insert(afterHeader, PngChunk("\x1b[2J", ""));
+    std::string blackRows;
+    for (int y = 0; y < 4096; ++y)
+        blackRows += std::string(1 + 3 * 4096, '\0');
+    const std::string moreThanTheRows = kPngSignature + PngHeaderChunk(4096, 4096, 8, 2)
+        + PngChunk("IDAT", Deflated(blackRows + std::string(1, '\0'))) + PngChunk("IEND", "");
+    const struct
+    {
+        const char* name;
+        std::string file;
+        const char* error;
+    } cases[] = {
+        {"more.png", moreThanTheRows, "the image data is damaged (it holds more than the rows)"},
+        {"crc.png", badCrc, "the CRC of a \\x1b\\x5b\\x32J chunk is wrong"},
+        {"critical.png", unknownCritical, "the file has an unknown critical chunk \\x1b\\x5b\\x32J"},
+    };
+    for (const auto& c : cases)
+    {
+        WriteWholeFile(dir.File(c.name), c.file);
+        const c_Run run = RunProgram(dir, std::string("--check ") + c.name);
+        EXPECT_EQ(run.exitCode, 2) << c.name;
+        EXPECT_EQ(run.err, "zone_painter: " + std::string(c.name) + ": " + c.error + "\n");
+        EXPECT_EQ(run.out, "") << c.name;
+    }
+}
+
+// A disk that fills part-way through: none of the new masks is put in
+// place, and masks already there stay as they were.
+TEST(CommandLine, MasksOnAFullDiskAreAllOrNothing)
+{
+    TempDir dir;
+    WriteMap(NoisyMap(), dir.File("map.png"));
+    WriteWholeFile(dir.File("every.pal"), kEveryColourPalette);
+    ASSERT_EQ(RunProgram(dir, "--masks roomy --palette every.pal map.png").exitCode, 0);
+    const std::set<std::string> newMasks = FilesIn(dir.File("roomy"));
+    const std::uint64_t bytes = BytesOfFiles(dir.File("roomy"));
+    const c_SmallDisk disk(dir.File("full"), bytes / 2 / 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    c_Run run = RunProgram(dir, "--masks full --palette every.pal map.png");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(std::strerror(ENOSPC)), std::string::npos) << run.err;
+    EXPECT_EQ(FolderContents(dir.File("full")), (std::map<std::string, std::string>{}));
+
+    std::map<std::string, std::string> oldMasks;
+    for (const std::string& name : newMasks)
+    {
+        oldMasks[name] = "old " + name;
+        WriteWholeFile(dir.File("full/") + name, oldMasks[name]);
+    }
+    run = RunProgram(dir, "--masks full --palette every.pal map.png");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(FolderContents(dir.File("full")), oldMasks);
+}
+
+// Pixels of no entry's colour are in no mask: the masks are written, and
+// the pixels are told as the check tells off-palette pixels.
+TEST(CommandLine, MasksTellOfPixelsInNoMask)
+{
+    TempDir dir;
+    const c_TestMap map = NoisyMap();
+    WriteMap(map, dir.File("map.png"));
+    std::uint64_t offPalette = 0;
+    std::size_t first = 0;
+    for (std::size_t i = map.pixels.size(); i-- > 0;)
+        if (map.pixels[i] == kOffPalette)
+        {
+            ++offPalette;
+            first = i;
+        }
+    const c_Run run = RunProgram(dir, "--masks masks map.png");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "zone_painter: map.png: Off-palette pixels : " + std::to_string(offPalette)
+                           + " (in no mask)\nzone_painter: map.png: First off-palette pixel : X : "
+                           + std::to_string(first % 4096) + " Y : " + std::to_string(first / 4096) + "\n");
+    EXPECT_EQ(FilesIn(dir.File("masks")).size(), 6u);
+    EXPECT_TRUE(HasLine(run.out, "Wrote masks/unpainted.png")) << run.out;
+
+    WriteWholeFile(dir.File("every.pal"), kEveryColourPalette);
+    const c_Run covered = RunProgram(dir, "--masks masks --palette every.pal map.png");
+    EXPECT_EQ(covered.exitCode, 0);
+    EXPECT_EQ(covered.err, "");
 }

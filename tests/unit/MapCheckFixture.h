@@ -110,12 +110,10 @@ inline c_Expected ExpectedProblems(const c_TestMap& map, std::uint64_t smallest,
         {
             const int found = (x > 0 && forbidden(map.At(x - 1, y), map.At(x, y)))
                 + (y > 0 && forbidden(map.At(x, y - 1), map.At(x, y)));
-            for (int i = 0; i < found; ++i)
-            {
-                ++expected.touching;
-                if (expected.touchingAt.size() < c_MapProblem::kPositionsShown)
-                    expected.touchingAt.push_back({x, y});
-            }
+            // Two pairs at one pixel count twice, but it is listed once.
+            expected.touching += found;
+            if (found > 0 && expected.touchingAt.size() < c_MapProblem::kPositionsShown)
+                expected.touchingAt.push_back({x, y});
         }
     return expected;
 }

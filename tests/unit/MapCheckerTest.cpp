@@ -49,29 +49,65 @@ void ExpectCountsOfWholeMap(const c_MapCheck& check, const c_TestMap& map, const
     EXPECT_EQ(check.offPalette.pixels, offPalette.pixels);
     EXPECT_EQ(check.offPalette.firstPixel, offPalette.firstPixel);
 }
+
+
+// The rules each alone and together: a smallest region of 0 stands for
+// no such line.
+struct c_RuleSet
+{
+    std::uint64_t smallest;
+    bool ignoreUnpainted;
+    bool neverTouching;
+};
+
+void ExpectWhatTheWholeMapHolds(const c_TestMap& map, const c_RuleSet& rule)
+{
+    SCOPED_TRACE(std::to_string(map.width) + " x " + std::to_string(map.height) + ", smallest "
+                 + std::to_string(rule.smallest) + (rule.neverTouching ? ", never touching" : ""));
+    c_CheckSettings settings = TestSettings(rule.smallest, rule.ignoreUnpainted);
+    if (!rule.neverTouching)
+        settings.neverTouching.clear();
+    const c_MapCheck check = CheckInMemory(map, settings);
+    const c_Expected expected = ExpectedProblems(map, rule.smallest, rule.ignoreUnpainted, kSnow, kDesert);
+    ExpectFound(check, e_MapProblem::SMALL_REGIONS, expected.smallRegions, expected.smallRegionsAt);
+    ExpectFound(check, e_MapProblem::TOUCHING, rule.neverTouching ? expected.touching : 0, expected.touchingAt);
+    ExpectCountsOfWholeMap(check, map, settings);
+}
+
+// Rows of S (Snow), D (Desert) and . (Forest).
+c_TestMap DrawnMap(const std::vector<const char*>& rows)
+{
+    c_TestMap map{static_cast<std::uint32_t>(std::strlen(rows[0])), static_cast<std::uint32_t>(rows.size()), {}};
+    for (const char* row : rows)
+        for (const char* c = row; *c != 0; ++c)
+            map.pixels.push_back(*c == 'S' ? kSnow : *c == 'D' ? kDesert : kForest);
+    return map;
+}
 }
 
 TEST(MapChecker, FindsWhatTheWholeMapHolds)
 {
-    const struct
-    {
-        std::uint64_t smallest;
-        bool ignoreUnpainted;
-    } rules[] = {{1, false}, {2, false}, {5, true}, {40, false}, {1000000, true}};
+    const c_RuleSet rules[] = {{0, false, true},  {5, true, false},  {1, false, true},       {2, false, true},
+                               {5, true, true},   {40, false, true}, {1000000, true, true}, {0, false, false}};
     const c_TestMap maps[] = {SpeckledMap(300, 200, 0, 0, 300, 200, 1), SpeckledMap(257, 311, 40, 70, 100, 90, 2),
                               SpeckledMap(64, 1, 0, 0, 64, 1, 3), SpeckledMap(1, 50, 0, 0, 1, 50, 4)};
     for (const c_TestMap& map : maps)
-        for (const auto& rule : rules)
-        {
-            SCOPED_TRACE(std::to_string(map.width) + " x " + std::to_string(map.height) + ", smallest "
-                         + std::to_string(rule.smallest));
-            const c_CheckSettings settings = TestSettings(rule.smallest, rule.ignoreUnpainted);
-            const c_MapCheck check = CheckInMemory(map, settings);
-            const c_Expected expected = ExpectedProblems(map, rule.smallest, rule.ignoreUnpainted, kSnow, kDesert);
-            ExpectFound(check, e_MapProblem::SMALL_REGIONS, expected.smallRegions, expected.smallRegionsAt);
-            ExpectFound(check, e_MapProblem::TOUCHING, expected.touching, expected.touchingAt);
-            ExpectCountsOfWholeMap(check, map, settings);
-        }
+        for (const c_RuleSet& rule : rules)
+            ExpectWhatTheWholeMapHolds(map, rule);
+}
+
+// Pairs that meet only between rows, and a pixel that is the lower pixel of
+// one pair and the right pixel of another.
+TEST(MapChecker, FindsPairsBetweenRowsWithEachRuleAloneAndTogether)
+{
+    const c_RuleSet rules[] = {{0, false, true}, {1, false, true}, {3, false, true}, {3, false, false}};
+    const std::vector<const char*> maps[] = {{"S", "D"}, {"..S.", ".SD.", "...."}, {"SSSS", "DDDD", "SSSS"}};
+    for (const std::vector<const char*>& rows : maps)
+        for (const c_RuleSet& rule : rules)
+            ExpectWhatTheWholeMapHolds(DrawnMap(rows), rule);
+
+    const c_MapCheck corner = CheckInMemory(DrawnMap(maps[1]), TestSettings(0, false));
+    ExpectFound(corner, e_MapProblem::TOUCHING, 2, {{2, 1}});
 }
 
 // Regions that meet only further down (a U, a comb, a spiral arm) are one
@@ -85,10 +121,7 @@ TEST(MapChecker, JoinsRegionsThatMeetBelow)
         "SSSSS.S.S",
         "......SSS",
     };
-    c_TestMap map{9, 5, {}};
-    for (const char* row : rows)
-        for (const char* c = row; *c != 0; ++c)
-            map.pixels.push_back(*c == 'S' ? kSnow : kForest);
+    const c_TestMap map = DrawnMap({std::begin(rows), std::end(rows)});
     const c_CheckSettings settings = TestSettings(14, false);
     const c_MapCheck check = CheckInMemory(map, settings);
     // Snow: the comb (14) and the U (10); forest: the two gaps between the

@@ -1,4 +1,5 @@
 #include "check/PngRowReader.h"
+#include "png/PngCodec.h"
 #include "raster/PackedColour.h"
 #include "support/TempDir.h"
 #include "unit/PngFileBuilder.h"
@@ -49,7 +50,16 @@ struct c_TestPng
     std::vector<std::vector<std::uint32_t>> rows;
 };
 
-c_TestPng MakePng(const c_Kind& kind, std::uint32_t width, std::uint32_t height, int interlace = 0)
+// Makes the image data stream of the filtered rows.
+using StreamMaker = std::string (*)(const std::string& filteredRows);
+
+std::string SoundStream(const std::string& rows)
+{
+    return Deflated(rows);
+}
+
+c_TestPng MakePng(const c_Kind& kind, std::uint32_t width, std::uint32_t height, int interlace = 0,
+                  StreamMaker makeStream = SoundStream)
 {
     const int bits = SamplesOf(kind.colourType) * kind.bitDepth;
     const std::size_t rowBytes = (std::size_t(width) * bits + 7) / 8;
@@ -63,7 +73,7 @@ c_TestPng MakePng(const c_Kind& kind, std::uint32_t width, std::uint32_t height,
     if (kind.colourType == 3)
         png.file += PngChunk("PLTE", std::string(palette.begin(), palette.begin() + 3 * 128));
     png.file += PngChunk("tEXt", std::string("Comment\0x", 9));
-    const std::string stream = Deflated(FilteredRows(pixels, rowBytes, std::max(1, bits / 8), {0, 1, 2, 3, 4}));
+    const std::string stream = makeStream(FilteredRows(pixels, rowBytes, std::max(1, bits / 8), {0, 1, 2, 3, 4}));
     png.file += ImageDataChunks(stream, {1, 0, 5, 100}) + PngChunk("tIME", "1234567") + PngChunk("IEND", "");
     for (std::uint32_t y = 0; y < height; ++y)
     {
@@ -115,6 +125,11 @@ TEST(PngRowReader, RefusesDamagedAndInterlacedFiles)
     badCrc[good.find("tIME") + 6] ^= 1;
     std::string badData = good;
     badData[good.rfind("IDAT") + 20] ^= 0x55;
+    const std::size_t afterImageData = good.find("tIME") - 4;
+    std::string bytesInALaterChunk = good;
+    bytesInALaterChunk.insert(afterImageData, PngChunk("IDAT", "xy"));
+    std::string splitImageData = good;
+    splitImageData.insert(afterImageData, PngChunk("tEXt", std::string("a\0b", 3)) + PngChunk("IDAT", ""));
     const struct
     {
         const char* name;
@@ -124,6 +139,8 @@ TEST(PngRowReader, RefusesDamagedAndInterlacedFiles)
         {"cut short", good.substr(0, good.size() - 60), "cut short"},
         {"CRC after the image data", badCrc, "CRC of a tIME chunk"},
         {"damaged image data", badData, "damaged"},
+        {"bytes after the stream in a chunk of their own", bytesInALaterChunk, "bytes follow the end of its stream"},
+        {"image data split by another chunk", splitImageData, "split by other chunks"},
         {"interlaced", MakePng({2, 8}, 8, 8, 1).file, "interlaced"},
         {"RGB of 4 bits", kPngSignature + PngHeaderChunk(8, 8, 4, 2) + PngChunk("IEND", ""), "do not go together"},
         {"unknown colour type", kPngSignature + PngHeaderChunk(8, 8, 8, 5) + PngChunk("IEND", ""), "do not go"},
@@ -136,4 +153,80 @@ TEST(PngRowReader, RefusesDamagedAndInterlacedFiles)
         std::vector<std::vector<std::uint32_t>> rows;
         EXPECT_NE(ReadAll(dir.File("map.png"), rows).find(c.error), std::string::npos) << ReadAll(dir.File("map.png"), rows);
     }
+}
+
+namespace
+{
+// The rows' stream with a zero byte more than they hold: one row's filter
+// type too many.
+std::string StreamOfMoreThanTheRows(const std::string& rows)
+{
+    return Deflated(rows + std::string(1, '\0'));
+}
+
+std::string StreamOfAWholeRowMore(const std::string& rows)
+{
+    return Deflated(rows + rows.substr(0, rows.size() / 23));
+}
+
+std::string StreamFollowedByBytes(const std::string& rows)
+{
+    return Deflated(rows) + "junk";
+}
+
+// Every row, but the stream's last block and its sum never come.
+std::string StreamThatDoesNotEnd(const std::string& rows)
+{
+    z_stream zlib{};
+    deflateInit(&zlib, 9);
+    std::string stream(compressBound(rows.size()) + 64, '\0');
+    zlib.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rows.data()));
+    zlib.avail_in = static_cast<uInt>(rows.size());
+    zlib.next_out = reinterpret_cast<Bytef*>(stream.data());
+    zlib.avail_out = static_cast<uInt>(stream.size());
+    deflate(&zlib, Z_SYNC_FLUSH);
+    stream.resize(zlib.total_out);
+    deflateEnd(&zlib);
+    return stream;
+}
+
+std::string StreamWithoutItsSum(const std::string& rows)
+{
+    const std::string stream = Deflated(rows);
+    return stream.substr(0, stream.size() - 4);
+}
+}
+
+// The windows open a file only when its image data is exactly its rows:
+// the row reader refuses what they refuse, in the kinds libpng reads for
+// them as in those they read themselves.
+TEST(PngRowReader, RefusesImageDataThatIsNotExactlyTheRows)
+{
+    const c_Kind kinds[] = {{2, 8}, {6, 8}, {0, 8}, {3, 8}, {0, 16}, {2, 16}};
+    const struct
+    {
+        const char* name;
+        StreamMaker makeStream;
+        const char* error;
+    } damages[] = {
+        {"a byte more", StreamOfMoreThanTheRows, "the image data is damaged (it holds more than the rows)"},
+        {"a row more", StreamOfAWholeRowMore, "the image data is damaged (it holds more than the rows)"},
+        {"bytes after the stream", StreamFollowedByBytes, "the image data is damaged (bytes follow the end"},
+        {"a stream that does not end", StreamThatDoesNotEnd, "the image data ends early"},
+        {"a stream without its sum", StreamWithoutItsSum, "the image data ends early"},
+    };
+    TempDir dir;
+    for (const c_Kind& kind : kinds)
+        for (const auto& damage : damages)
+        {
+            SCOPED_TRACE(std::string(damage.name) + ", colour type " + std::to_string(kind.colourType) + ", depth "
+                         + std::to_string(kind.bitDepth));
+            WriteWholeFile(dir.File("map.png"), MakePng(kind, 37, 23, 0, damage.makeStream).file);
+            wxImage image;
+            std::string windowsError;
+            EXPECT_FALSE(DecodePng(dir.File("map.png"), image, windowsError));
+            std::vector<std::vector<std::uint32_t>> rows;
+            const std::string error = ReadAll(dir.File("map.png"), rows);
+            EXPECT_EQ(error.rfind(damage.error, 0), 0u) << error << "; the windows say " << windowsError;
+        }
 }
