@@ -18,14 +18,21 @@ wxBEGIN_EVENT_TABLE(cZonePainterFrame, wxMDIParentFrame)
     EVT_MENU(ID_LOAD_PNG, cZonePainterFrame::OnLoadPNG)
     EVT_MENU(ID_SAVE_PNG, cZonePainterFrame::OnSavePNG)
     EVT_MENU(ID_SAVE, cZonePainterFrame::OnSave)
-    EVT_MENU_RANGE(ID_TOOL_PAINT_BRUSH, ID_TOOL_PICK_COLOUR, cZonePainterFrame::OnChooseTool)
-    EVT_UPDATE_UI_RANGE(ID_TOOL_PAINT_BRUSH, ID_TOOL_PICK_COLOUR, cZonePainterFrame::OnUpdateTool)
+    EVT_MENU_RANGE(ID_TOOL_PAINT_BRUSH, ID_TOOL_LASSO, cZonePainterFrame::OnChooseTool)
+    EVT_UPDATE_UI_RANGE(ID_TOOL_PAINT_BRUSH, ID_TOOL_LASSO, cZonePainterFrame::OnUpdateTool)
+    EVT_MENU_RANGE(ID_ROUND_BRUSH, ID_SQUARE_BRUSH, cZonePainterFrame::OnMakeBrush)
+    EVT_MENU_RANGE(ID_LARGER_BRUSH, ID_SMALLER_BRUSH, cZonePainterFrame::OnSizeBrush)
+    EVT_UPDATE_UI_RANGE(ID_ROUND_BRUSH, ID_PAINT_ONLY_ON, cZonePainterFrame::OnUpdateMapCommand)
+    EVT_MENU(ID_PAINT_ONLY_ON, cZonePainterFrame::OnPaintOnlyOn)
+    EVT_MENU(ID_PAINT_ONLY_ON_UNPAINTED, cZonePainterFrame::OnPaintOnlyOnUnpainted)
+    EVT_UPDATE_UI(ID_PAINT_ONLY_ON_UNPAINTED, cZonePainterFrame::OnUpdatePaintOnlyOnUnpainted)
     EVT_MENU(ID_CLOSE_EDITOR, cZonePainterFrame::OnCloseEditor)
     EVT_MENU(ID_SHOW_LOG, cZonePainterFrame::OnShowLog)
     EVT_MENU(ID_HIDE_LOG, cZonePainterFrame::OnHideLog)
     EVT_MENU(ID_CLOSE_MAP, cZonePainterFrame::OnCloseMap)
     EVT_CLOSE(cZonePainterFrame::OnClose)
     EVT_MENU_OPEN(cZonePainterFrame::OnMenuOpen)
+    EVT_MENU_CLOSE(cZonePainterFrame::OnMenuClose)
     EVT_MENU_RANGE(ID_UNDO, ID_REDO, cZonePainterFrame::OnUndoRedo)
     EVT_UPDATE_UI_RANGE(ID_UNDO, ID_REDO, cZonePainterFrame::OnUpdateUndoRedo)
     EVT_MENU_RANGE(ID_ZOOM_IN, ID_WHOLE_MAP, cZonePainterFrame::OnZoomCommand)
@@ -154,10 +161,24 @@ void cZonePainterFrame::AddNewMenuItems()
     } choices[] = {{c_ToolKind::PaintBrush, "B"},
                    {c_ToolKind::BucketFill, "G"},
                    {c_ToolKind::ReplaceColour, "Shift+R"},
-                   {c_ToolKind::PickColour, "I"}};
+                   {c_ToolKind::PickColour, "I"},
+                   {c_ToolKind::Eraser, "E"},
+                   {c_ToolKind::Rectangle, "U"},
+                   {c_ToolKind::Ellipse, "Shift+U"},
+                   {c_ToolKind::Polygon, "P"},
+                   {c_ToolKind::Lasso, "L"}};
     for (const auto& choice : choices)
         tools->AppendRadioItem(ID_TOOL_PAINT_BRUSH + static_cast<int>(choice.kind),
                                wxString(ToolName(choice.kind)) + "\t" + choice.key);
+    tools->AppendSeparator();
+    tools->Append(ID_PAINT_ONLY_ON, "Paint Only On...");
+    tools->AppendCheckItem(ID_PAINT_ONLY_ON_UNPAINTED, "Paint Only On Unpainted\tShift+O");
+    wxMenu* paintTools = m_MenuBar->GetMenu(m_MenuBar->FindMenu("Paint Tools"));
+    paintTools->AppendSeparator();
+    paintTools->Append(ID_ROUND_BRUSH, "Round Brush");
+    paintTools->Append(ID_SQUARE_BRUSH, "Square Brush");
+    paintTools->Append(ID_LARGER_BRUSH, "Larger Brush\t]");
+    paintTools->Append(ID_SMALLER_BRUSH, "Smaller Brush\t[");
 }
 
 // The menus' own items keep their labels: their keys go through the
@@ -207,8 +228,15 @@ cBiomeImageFrame* cZonePainterFrame::GetActiveImageFrame() const
 
 // An open menu holds the pointer: the canvas hears nothing of it leaving
 // meanwhile, so its brush outline would stay behind after the menu closed.
+void cZonePainterFrame::OnMenuClose(wxMenuEvent& event)
+{
+    m_MenuOpen = false;
+    event.Skip();
+}
+
 void cZonePainterFrame::OnMenuOpen(wxMenuEvent& event)
 {
+    m_MenuOpen = true;
     if (cBiomeImageFrame* imageFrame = GetActiveImageFrame())
         imageFrame->GetCanvas()->PointerGone();
     event.Skip();

@@ -17,6 +17,7 @@
 
 class AboutDialog;
 class c_HistoryBudget;
+class c_PaintableColours;
 class c_LeftJournals;
 class c_RecoveryFolder;
 struct c_MapSource;
@@ -129,6 +130,14 @@ private:
     void CentreActiveMapOn(const wxPoint& pixel);
     void OnChooseTool(wxCommandEvent& event);
     void OnToolKey(wxKeyEvent& event);
+    // Keys that move the active map's view or go to its tool; true when
+    // one was taken.
+    bool MapKey(const wxKeyEvent& event);
+    void OnPaintOnlyOn(wxCommandEvent& event);
+    void OnPaintOnlyOnUnpainted(wxCommandEvent& event);
+    void OnUpdatePaintOnlyOnUnpainted(wxUpdateUIEvent& event);
+    // The names of the colours for the row ("Unpainted, Forest").
+    wxString ColourNames(const c_PaintableColours& colours) const;
     void OnUpdateTool(wxUpdateUIEvent& event);
     // Pick Colour: the first palette entry of the colour becomes the paint
     // colour.
@@ -143,6 +152,8 @@ private:
     void OnSavePaintBrush(wxCommandEvent& event);
     void OnLoadPaintBar(wxCommandEvent& event);
     void OnSavePaintBar(wxCommandEvent& event);
+    void OnMakeBrush(wxCommandEvent& event);
+    void OnSizeBrush(wxCommandEvent& event);
     // Help & About menu.
     void OnHelp(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -161,6 +172,7 @@ private:
     void OnCloseMap(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
+    void OnMenuClose(wxMenuEvent& event);
 
     c_Palette m_Palette;
     c_PaintBrushList m_PaintBrushList;
@@ -187,6 +199,8 @@ private:
     c_CheckRules m_CheckRules;
     wxString m_CheckRulesPath;
     c_ToolKind m_Tool = c_ToolKind::PaintBrush;
+    // A menu has the keyboard: the arrows are its own.
+    bool m_MenuOpen = false;
     std::unique_ptr<c_RecoveryFolder> m_Recovery;
 
     wxDECLARE_EVENT_TABLE();
@@ -225,6 +239,17 @@ enum : int
     ID_TOOL_BUCKET_FILL = 12212,
     ID_TOOL_REPLACE_COLOUR = 12213,
     ID_TOOL_PICK_COLOUR = 12214,
+    ID_TOOL_ERASER = 12215,
+    ID_TOOL_RECTANGLE = 12216,
+    ID_TOOL_ELLIPSE = 12217,
+    ID_TOOL_POLYGON = 12218,
+    ID_TOOL_LASSO = 12219,
+    ID_ROUND_BRUSH = 12500,
+    ID_SQUARE_BRUSH = 12501,
+    ID_LARGER_BRUSH = 12502,
+    ID_SMALLER_BRUSH = 12503,
+    ID_PAINT_ONLY_ON = 12504,
+    ID_PAINT_ONLY_ON_UNPAINTED = 12505,
     ID_ZOOM_IN = 12200,
     ID_ZOOM_OUT = 12201,
     ID_WHOLE_MAP = 12202

@@ -57,7 +57,14 @@ c_PixelRect c_BrushTip::StampAt(wxImage& document, int column, int row) const
 
 c_RowSpans c_BrushTip::SweepLine(c_PixelPoint from, c_PixelPoint to, bool withFrom, int width, int height) const
 {
-    if (!m_HasBrush || !CanPaint(m_Painted) || PackedColourOf(m_Colour) == kPackedBlack)
+    if (PackedColourOf(m_Colour) == kPackedBlack)
+        return {};
+    return SweepShape(from, to, withFrom, width, height);
+}
+
+c_RowSpans c_BrushTip::SweepShape(c_PixelPoint from, c_PixelPoint to, bool withFrom, int width, int height) const
+{
+    if (!m_HasBrush || !CanPaint(m_Painted))
         return {};
     return m_ShapeSpans.Sweep(m_Painted.hotspotX, m_Painted.hotspotY, from, to, withFrom, width, height);
 }

@@ -25,6 +25,8 @@ public:
     void Turn(int steps);
 
     const wxColour& Colour() const { return m_Colour; }
+    // The brush as selected, before turning and colouring.
+    const c_PaintBrush& Selected() const { return m_Selected; }
     // The selected brush with its picture turned and coloured and its
     // hotspot on the turned picture.
     const c_PaintBrush& Brush() const { return m_Painted; }
@@ -36,6 +38,8 @@ public:
     // paint on a width by height map ('from' only when withFrom is set);
     // nothing when the brush cannot paint.
     c_RowSpans SweepLine(c_PixelPoint from, c_PixelPoint to, bool withFrom, int width, int height) const;
+    // The same whatever the colour: what the shape covers.
+    c_RowSpans SweepShape(c_PixelPoint from, c_PixelPoint to, bool withFrom, int width, int height) const;
     // Paints swept spans in the brush's colour; returns the bounds of the
     // pixels that changed.
     c_PixelRect PaintSpans(wxImage& document, const c_RowSpans& spans) const;

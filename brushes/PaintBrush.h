@@ -13,6 +13,15 @@ struct c_BrushPoint
     bool operator==(const c_BrushPoint& other) const { return x == other.x && y == other.y; }
 };
 
+// How a brush was made: picked from a file or the paint bar, or made in the
+// program as a solid round or square brush of a size.
+enum class c_BrushForm
+{
+    Picked,
+    Round,
+    Square
+};
+
 // One paint brush: a plain value that every holder keeps its own copy of.
 // Type 1 is an image brush, type 2 a point brush, type 0 the empty record.
 struct c_PaintBrush
@@ -29,6 +38,7 @@ struct c_PaintBrush
     wxString reserved;
     wxImage image;
     std::vector<c_BrushPoint> points;
+    c_BrushForm form = c_BrushForm::Picked;
 };
 
 enum : std::int32_t

@@ -5,6 +5,7 @@
 #include "document/RecolourUndoStep.h"
 #include "document/RunRecorder.h"
 #include "raster/FillBlackPixels.h"
+#include "raster/PackedColour.h"
 #include "raster/ReplaceColour.h"
 #include "raster/RgbPixel.h"
 
@@ -17,41 +18,62 @@ c_MapDocument::c_MapDocument(wxImage image, std::shared_ptr<c_HistoryBudget> bud
 
 c_MapDocument::~c_MapDocument() = default;
 
-c_PixelRect c_MapDocument::StartStroke(const c_BrushTip& tip, c_PixelPoint pixel)
+// An erasing stroke paints black, which the brush itself never paints.
+void c_MapDocument::OpenStroke(const c_BrushTip& tip, c_StrokePaint paint, bool joins)
 {
     EndStroke();
     m_Stroke = StartChange();
-    m_StrokeJoins = true;
+    m_StrokeJoins = joins;
+    const std::uint32_t colour = paint == c_StrokePaint::Erase ? kPackedBlack : PackedColourOf(tip.Colour());
+    m_StrokeRgb[0] = RedOf(colour);
+    m_StrokeRgb[1] = GreenOf(colour);
+    m_StrokeRgb[2] = BlueOf(colour);
+    m_StrokePaints = paint == c_StrokePaint::Erase || colour != kPackedBlack;
+}
+
+c_PixelRect c_MapDocument::StartStroke(const c_BrushTip& tip, c_PixelPoint pixel, c_StrokePaint paint)
+{
+    OpenStroke(tip, paint, true);
     m_LastStamp = pixel;
     return PaintLine(tip, pixel, pixel, true);
 }
 
-c_PixelRect c_MapDocument::ContinueStroke(const c_BrushTip& tip, c_PixelPoint pixel)
+c_PixelRect c_MapDocument::StartLineStroke(const c_BrushTip& tip, c_PixelPoint pixel, c_StrokePaint paint)
+{
+    if (!m_LastStamped)
+        return StartStroke(tip, pixel, paint);
+    const c_PixelPoint from = *m_LastStamped;
+    OpenStroke(tip, paint, true);
+    m_LastStamp = pixel;
+    return PaintLine(tip, from, pixel, true);
+}
+
+c_PixelRect c_MapDocument::ContinueStroke(const c_BrushTip& tip, c_PixelPoint pixel, c_StrokePaint paint)
 {
     if (!m_Stroke || !m_StrokeJoins)
-        return StampAlone(tip, pixel);
+        return StampAlone(tip, pixel, paint);
     const c_PixelPoint from = m_LastStamp;
     m_LastStamp = pixel;
     return PaintLine(tip, from, pixel, false);
 }
 
-c_PixelRect c_MapDocument::StampAlone(const c_BrushTip& tip, c_PixelPoint pixel)
+c_PixelRect c_MapDocument::StampAlone(const c_BrushTip& tip, c_PixelPoint pixel, c_StrokePaint paint)
 {
     if (!m_Stroke)
-    {
-        m_Stroke = StartChange();
-        m_StrokeJoins = false;
-    }
+        OpenStroke(tip, paint, false);
     return PaintLine(tip, pixel, pixel, true);
 }
 
 c_PixelRect c_MapDocument::PaintLine(const c_BrushTip& tip, c_PixelPoint from, c_PixelPoint to, bool withFrom)
 {
-    if (!m_Image.IsOk())
+    if (!m_Image.IsOk() || !m_StrokePaints)
         return {};
-    const c_RowSpans spans = tip.SweepLine(from, to, withFrom, m_Image.GetWidth(), m_Image.GetHeight());
+    const c_RowSpans spans = tip.SweepShape(from, to, withFrom, m_Image.GetWidth(), m_Image.GetHeight());
+    if (spans.empty())
+        return {};
+    m_LastStamped = to;
     m_Stroke->Touch(m_Image, spans);
-    const c_PixelRect changed = tip.PaintSpans(m_Image, spans);
+    const c_PixelRect changed = PaintRowSpans(m_Image, spans, m_StrokeRgb, m_Paintable);
     m_StrokeChanged = m_StrokeChanged.Union(changed);
     if (!changed.IsEmpty())
         Announce({changed});
@@ -77,6 +99,8 @@ c_ChangeOutcome c_MapDocument::FloodFill(const unsigned char* rgb, const Progres
                                          std::shared_ptr<const c_PixelMask>* filled)
 {
     EndStroke();
+    if (!m_Paintable.Allows(kPackedBlack))
+        return c_ChangeOutcome::Unchanged;
     auto mask = std::make_shared<c_PixelMask>();
     FillBlackPixels(m_Image, rgb[0], rgb[1], rgb[2], progress, mask.get());
     if (filled != nullptr)
@@ -88,6 +112,7 @@ c_ChangeOutcome c_MapDocument::FloodFill(const unsigned char* rgb, const Progres
     return Commit(std::make_unique<c_FillUndoStep>(mask, black, rgb, whole), whole, {whole, mask});
 }
 
+// A region of a protected colour is left alone.
 bool c_MapDocument::FillableSeed(c_PixelPoint seed, const unsigned char* rgb, unsigned char* before) const
 {
     if (!m_Image.IsOk() || IsBlackPixel(rgb) || seed.x < 0 || seed.y < 0 || seed.x >= m_Image.GetWidth()
@@ -95,7 +120,15 @@ bool c_MapDocument::FillableSeed(c_PixelPoint seed, const unsigned char* rgb, un
         return false;
     std::memcpy(before, m_Image.GetData() + (std::size_t(seed.y) * m_Image.GetWidth() + seed.x) * kRgbChannels,
                 kRgbChannels);
-    return std::memcmp(before, rgb, kRgbChannels) != 0;
+    return std::memcmp(before, rgb, kRgbChannels) != 0 && m_Paintable.Allows(before);
+}
+
+c_RecolourResult c_MapDocument::FillSpans(const c_RowSpans& spans, const unsigned char* rgb)
+{
+    const std::uint32_t colour = PackColour(rgb[0], rgb[1], rgb[2]);
+    return Recolour([&](wxImage& image, const RecordAllowance& allowance) {
+        return RecolourSpans(image, spans, colour, m_Paintable, allowance);
+    });
 }
 
 // The runs are recorded as the fill goes and made a mask once it is done.

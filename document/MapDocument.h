@@ -25,6 +25,14 @@ enum class c_ChangeOutcome
     HistoryCleared
 };
 
+// What a stroke paints: the brush's colour, or Unpainted (black) with the
+// brush's shape.
+enum class c_StrokePaint
+{
+    Colour,
+    Erase
+};
+
 // What a recolouring of the whole map changed.
 struct c_RecolourResult
 {
@@ -72,9 +80,15 @@ public:
     // from the previous stamp to the new pixel; StampAlone stamps only at
     // the pixel, joining nothing, and opens a stroke when none is open.
     // Each returns where pixels changed.
-    c_PixelRect StartStroke(const c_BrushTip& tip, c_PixelPoint pixel);
-    c_PixelRect ContinueStroke(const c_BrushTip& tip, c_PixelPoint pixel);
-    c_PixelRect StampAlone(const c_BrushTip& tip, c_PixelPoint pixel);
+    c_PixelRect StartStroke(const c_BrushTip& tip, c_PixelPoint pixel, c_StrokePaint paint = c_StrokePaint::Colour);
+    c_PixelRect ContinueStroke(const c_BrushTip& tip, c_PixelPoint pixel, c_StrokePaint paint = c_StrokePaint::Colour);
+    c_PixelRect StampAlone(const c_BrushTip& tip, c_PixelPoint pixel, c_StrokePaint paint = c_StrokePaint::Colour);
+    // Starts a stroke with a straight line from the last pixel stamped on
+    // this map to the pixel, stamping at every pixel between; a plain
+    // StartStroke when nothing was stamped yet.
+    c_PixelRect StartLineStroke(const c_BrushTip& tip, c_PixelPoint pixel, c_StrokePaint paint = c_StrokePaint::Colour);
+    // The pixel last stamped on this map, by any stroke.
+    const std::optional<c_PixelPoint>& LastStamp() const { return m_LastStamped; }
     bool IsStroking() const { return m_Stroke != nullptr; }
     c_ChangeOutcome EndStroke();
 
@@ -94,6 +108,14 @@ public:
     // sets changed to the bounds of what it painted.
     c_ChangeOutcome BucketFill(c_PixelPoint seed, const unsigned char* rgb, c_PixelRect& changed);
     c_ChangeOutcome ReplaceColour(c_PixelPoint seed, const unsigned char* rgb, c_PixelRect& changed);
+    // Gives the colour to the pixels of the spans (a shape's, in row order)
+    // as one step recorded as runs. Ends any stroke first.
+    c_RecolourResult FillSpans(const c_RowSpans& spans, const unsigned char* rgb);
+
+    // The colours that painting may change from now on (strokes, fills,
+    // shapes); empty: every colour. Pixels of other colours are protected.
+    void SetPaintableColours(c_PaintableColours colours) { m_Paintable = std::move(colours); }
+    const c_PaintableColours& PaintableColours() const { return m_Paintable; }
 
     // Ends any stroke first.
     std::unique_ptr<c_TileRecorder> StartChange();
@@ -141,6 +163,7 @@ private:
     // forgotten, the journal takes the pixels of its bounds.
     c_ChangeOutcome CommitUnkept(const c_PixelRect& bounds, c_DocumentChange change);
     void Announce(const c_DocumentChange& change) const;
+    void OpenStroke(const c_BrushTip& tip, c_StrokePaint paint, bool joins);
     c_PixelRect PaintLine(const c_BrushTip& tip, c_PixelPoint from, c_PixelPoint to, bool withFrom);
     // The seed's red, green and blue, when it is on the map and a fill in
     // the colour could change it.
@@ -151,6 +174,11 @@ private:
     std::unique_ptr<c_TileRecorder> m_Stroke;
     c_PixelRect m_StrokeChanged;
     c_PixelPoint m_LastStamp;
+    std::optional<c_PixelPoint> m_LastStamped;
+    unsigned char m_StrokeRgb[3] = {0, 0, 0};
+    // False for a stroke in black that is no eraser's: it paints nothing.
+    bool m_StrokePaints = false;
+    c_PaintableColours m_Paintable;
     // The open stroke began at a button-down, so its stamps are joined.
     bool m_StrokeJoins = false;
     std::unique_ptr<c_MapJournal> m_Journal;

@@ -1,5 +1,6 @@
 #include "image/BiomeImageFrame.h"
 
+#include "brushes/BrushSizing.h"
 #include "image/Canvas.h"
 #include "image/StatusField.h"
 #include "palette/BiomeName.h"
@@ -24,6 +25,9 @@ constexpr int kLoadedMapSliderStart = 8;
 constexpr int kZoomField = 1;
 constexpr int kPointerField = 2;
 constexpr int kToolField = 3;
+constexpr int kBrushField = 4;
+constexpr int kOnlyOnField = 5;
+constexpr int kRowFields = 6;
 }
 
 cBiomeImageFrame::cBiomeImageFrame(wxMDIParentFrame* parent, c_MapWindowLinks links, const wxString& title,
@@ -58,12 +62,17 @@ void cBiomeImageFrame::Init(int zoom)
     m_Canvas->SetZoom(zoom);
     ShowZoom();
     ShowTool();
+    ShowBrush();
+    m_Canvas->Bind(EVT_MAP_BRUSH_CHANGED, [this](wxCommandEvent& event) {
+        ShowBrush();
+        event.Skip();
+    });
     m_Canvas->Show();
 }
 
 void cBiomeImageFrame::BuildRow(int sliderStart)
 {
-    m_StatusBar = CreateStatusBar(4, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+    m_StatusBar = CreateStatusBar(kRowFields, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
     if (m_StatusBar != nullptr)
     {
         m_ZoomSlider = new wxSlider(m_StatusBar, ID_ZOOM_SLIDER, sliderStart, kZoomMin, kZoomMax,
@@ -79,9 +88,11 @@ void cBiomeImageFrame::BuildRow(int sliderStart)
     m_PointerText = new c_StatusField(row, 150);
     m_BiomeText = new c_StatusField(row, 200);
     m_ToolText = new c_StatusField(row, 160);
+    m_BrushText = new c_StatusField(row, 220);
+    m_OnlyOnText = new c_StatusField(row, 260);
     auto* rowLayout = new wxBoxSizer(wxHORIZONTAL);
     rowLayout->Add(m_ZoomSlider, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-    for (c_StatusField* text : {m_ZoomText, m_PointerText, m_BiomeText, m_ToolText})
+    for (c_StatusField* text : {m_ZoomText, m_PointerText, m_BiomeText, m_ToolText, m_BrushText, m_OnlyOnText})
         rowLayout->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
     row->SetSizer(rowLayout);
 
@@ -149,11 +160,46 @@ void cBiomeImageFrame::SetTool(c_ToolKind kind)
 
 void cBiomeImageFrame::ShowTool()
 {
-    const wxString text = wxString("Tool : ") + ToolName(m_Canvas->GetTool());
+    SetRowText(kToolField, m_ToolText, wxString("Tool : ") + ToolName(m_Canvas->GetTool()));
+}
+
+// A brush made in the program names its size; a picked one's is added.
+void cBiomeImageFrame::ShowBrush()
+{
+    const c_PaintBrush& brush = m_Canvas->GetPaintBrush();
+    wxString name = brush.description;
+    if (brush.form == c_BrushForm::Picked)
+        name += wxString::Format(" (%d px)", BrushSizeOf(brush));
+    SetRowText(kBrushField, m_BrushText, "Brush : " + name);
+}
+
+wxString cBiomeImageFrame::GetBrushText() const
+{
+    return RowText(kBrushField, m_BrushText);
+}
+
+wxString cBiomeImageFrame::GetOnlyOnText() const
+{
+    return RowText(kOnlyOnField, m_OnlyOnText);
+}
+
+void cBiomeImageFrame::SetPaintableColours(const c_PaintableColours& colours, const wxString& names)
+{
+    m_Canvas->GetDocument().SetPaintableColours(colours);
+    SetRowText(kOnlyOnField, m_OnlyOnText, colours.AllowsAll() ? wxString() : "Only on : " + names);
+}
+
+void cBiomeImageFrame::SetRowText(int field, c_StatusField* text, const wxString& value)
+{
     if (m_StatusBar != nullptr)
-        m_StatusBar->SetStatusText(text, kToolField);
+        m_StatusBar->SetStatusText(value, field);
     else
-        m_ToolText->SetText(text);
+        text->SetText(value);
+}
+
+wxString cBiomeImageFrame::RowText(int field, const c_StatusField* text) const
+{
+    return m_StatusBar != nullptr ? m_StatusBar->GetStatusText(field) : text->GetText();
 }
 
 void cBiomeImageFrame::OnZoom(wxCommandEvent& event)

@@ -2,6 +2,7 @@
 
 #include "image/MapWindowLinks.h"
 #include "image/ToolKind.h"
+#include "raster/PaintableColours.h"
 
 #include <wx/mdi.h>
 #include <wx/slider.h>
@@ -36,6 +37,14 @@ public:
     const wxString& GetBiomeText() const { return m_BiomeLabel; }
     // "Tool : " and the chosen tool's name.
     wxString GetToolText() const;
+    // "Brush : " and the brush's name and size across.
+    wxString GetBrushText() const;
+    // "Only on : " and the colours painting may change, while a choice
+    // holds; empty otherwise.
+    wxString GetOnlyOnText() const;
+    // Painting in this map changes only pixels of these colours (empty:
+    // any), which names lists for the row.
+    void SetPaintableColours(const c_PaintableColours& colours, const wxString& names);
     void SetTool(c_ToolKind kind);
     // The title without the mark of unsaved changes.
     const wxString& GetDocumentTitle() const { return m_DocumentTitle; }
@@ -51,6 +60,9 @@ private:
     void ShowZoom();
     void ShowPointer(const wxString& pixel, const wxString& biome);
     void ShowTool();
+    void ShowBrush();
+    void SetRowText(int field, c_StatusField* text, const wxString& value);
+    wxString RowText(int field, const c_StatusField* text) const;
     void BuildOverview();
     wxSizer* MapAndOverview();
     void OnZoom(wxCommandEvent& event);
@@ -74,6 +86,8 @@ private:
     c_StatusField* m_PointerText = nullptr;
     c_StatusField* m_BiomeText = nullptr;
     c_StatusField* m_ToolText = nullptr;
+    c_StatusField* m_BrushText = nullptr;
+    c_StatusField* m_OnlyOnText = nullptr;
     wxString m_PointerLabel;
     wxString m_BiomeLabel;
 

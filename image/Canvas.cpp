@@ -3,6 +3,8 @@
 #include "image/FillTools.h"
 #include "image/PaintBrushTool.h"
 #include "image/PickColourTool.h"
+#include "image/ShapeTools.h"
+#include "image/ViewMovedEvent.h"
 
 #include "raster/BlackMap.h"
 
@@ -15,6 +17,7 @@ wxBEGIN_EVENT_TABLE(c_Canvas, wxHVScrolledWindow)
     EVT_SIZE(c_Canvas::OnSize)
     EVT_ENTER_WINDOW(c_Canvas::OnEnterWindow)
     EVT_LEFT_DOWN(c_Canvas::OnLeftDown)
+    EVT_LEFT_DCLICK(c_Canvas::OnLeftDoubleClick)
     EVT_MOTION(c_Canvas::OnMotion)
     EVT_LEFT_UP(c_Canvas::OnButtonUp)
     EVT_MIDDLE_UP(c_Canvas::OnButtonUp)
@@ -49,6 +52,11 @@ void c_Canvas::Init()
     tool(c_ToolKind::BucketFill) = std::make_unique<c_BucketFillTool>(m_Document, m_Brush);
     tool(c_ToolKind::ReplaceColour) = std::make_unique<c_ReplaceColourTool>(m_Document, m_Brush);
     tool(c_ToolKind::PickColour) = std::make_unique<c_PickColourTool>([this](c_PixelPoint pixel) { SendPick(pixel); });
+    tool(c_ToolKind::Eraser) = std::make_unique<c_PaintBrushTool>(m_Document, m_Brush, c_StrokePaint::Erase);
+    tool(c_ToolKind::Rectangle) = std::make_unique<c_RectangleTool>(m_Document, m_Brush);
+    tool(c_ToolKind::Ellipse) = std::make_unique<c_EllipseTool>(m_Document, m_Brush);
+    tool(c_ToolKind::Polygon) = std::make_unique<c_PolygonTool>(m_Document, m_Brush);
+    tool(c_ToolKind::Lasso) = std::make_unique<c_LassoTool>(m_Document, m_Brush);
     m_Tool = tool(m_ToolKind).get();
     m_Document.Listen([this](const c_DocumentChange& change) { OnDocumentChanged(change); });
     SetRowColumnCount(m_ImageHeight, m_ImageWidth);
@@ -73,6 +81,9 @@ void c_Canvas::SetPaintBrush(c_PaintBrush brush)
 {
     m_Brush.SetBrush(brush);
     UpdateOutline();
+    wxCommandEvent event(EVT_MAP_BRUSH_CHANGED, GetId());
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
 }
 
 void c_Canvas::SetTool(c_ToolKind kind)
@@ -80,6 +91,7 @@ void c_Canvas::SetTool(c_ToolKind kind)
     if (kind == m_ToolKind)
         return;
     EndStroke();
+    m_Tool->Cancel();
     m_ToolKind = kind;
     m_Tool = m_Tools[int(kind)].get();
     ShowBrushOutline(m_Tool->ShowsBrushOutline());
@@ -111,6 +123,7 @@ void c_Canvas::EndStroke()
     m_LeftStroke = false;
     m_PressTool = nullptr;
     tool.Release();
+    UpdateOutline();
 }
 
 void c_Canvas::InterruptStroke()
@@ -125,10 +138,28 @@ void c_Canvas::OnLeftDown(wxMouseEvent& event)
 {
     m_DragInterrupted = false;
     EndStroke();
+    if (StartHandDrag(event.GetPosition()))
+        return;
     m_LeftStroke = true;
     m_PressTool = event.ControlDown() ? m_Tools[int(c_ToolKind::PickColour)].get() : m_Tool;
-    m_PressTool->Press(PixelUnder(event.GetPosition()));
+    m_PressTool->Press(PixelUnder(event.GetPosition()), event.ShiftDown());
+    UpdateOutline();
     event.Skip();
+}
+
+void c_Canvas::OnLeftDoubleClick(wxMouseEvent& event)
+{
+    m_Tool->DoubleClick(PixelUnder(event.GetPosition()));
+    UpdateOutline();
+    event.Skip();
+}
+
+bool c_Canvas::ToolKey(int keyCode)
+{
+    if (!m_Tool->Key(keyCode))
+        return false;
+    UpdateOutline();
+    return true;
 }
 
 // Each motion with a button held is handed to the tool and what it changed
@@ -143,18 +174,21 @@ void c_Canvas::OnMotion(wxMouseEvent& event)
     if (!event.Dragging())
     {
         m_DragInterrupted = false;
+        EndHandDrag();
         EndStroke();
         return;
     }
-    if (m_DragInterrupted)
+    if (ContinueHandDrag(event.GetPosition()) || m_DragInterrupted)
         return;
-    ActiveTool().Drag(pixel, m_LeftStroke && event.LeftIsDown());
+    ActiveTool().Drag(pixel, m_LeftStroke && event.LeftIsDown(), event.ShiftDown());
+    UpdateOutline();
     event.Skip();
 }
 
 void c_Canvas::OnButtonUp(wxMouseEvent& event)
 {
     m_DragInterrupted = false;
+    EndHandDrag();
     EndStroke();
     event.Skip();
 }

@@ -92,6 +92,16 @@ public:
     wxColour GetPaintColour() const;
     const c_BrushTip& GetBrushTip() const { return m_Brush; }
 
+    // Hands a key to the tool (Enter, Backspace, Escape for a polygon):
+    // true when it took it.
+    bool ToolKey(int keyCode);
+    // The view moves by a tenth of its size in whole cells (dx, dy of -1,
+    // 0 or 1), or to the map's top-left corner.
+    void MoveViewByTenth(int dx, int dy);
+    void ShowTopLeft();
+    // The brush as chosen, before turning and colouring.
+    const c_PaintBrush& GetPaintBrush() const { return m_Brush.Selected(); }
+
     // Redraws the part of the view that shows these image pixels.
     void RefreshImageRect(const c_PixelRect& rect);
     // Every change of the map ends in a request to redraw: it also drops the
@@ -155,6 +165,12 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnEnterWindow(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void OnLeftDoubleClick(wxMouseEvent& event);
+    // Dragging with Space held moves the view (the hand); each returns
+    // whether the hand has the drag.
+    bool StartHandDrag(const wxPoint& position);
+    bool ContinueHandDrag(const wxPoint& position);
+    void EndHandDrag();
     void OnMotion(wxMouseEvent& event);
     void OnButtonUp(wxMouseEvent& event);
     void OnLeaveWindow(wxMouseEvent& event);
@@ -195,6 +211,10 @@ private:
     bool m_DragInterrupted = false;
     // What the left button went down with: the chosen tool, or a pick.
     c_CanvasTool* m_PressTool = nullptr;
+    // The hand's drag: where it took hold and the first cell then.
+    bool m_HandDrag = false;
+    wxPoint m_HandStart;
+    c_PixelPoint m_HandFirstCell;
     // What the map window last heard about the pointer.
     c_PixelPoint m_PointerPixel;
     bool m_PointerOnMap = false;

@@ -31,7 +31,7 @@ void c_Canvas::UpdateOutline()
     {
         const wxSize view = GetClientSize();
         const c_PixelPoint pixel = PixelUnder(m_OutlinePosition);
-        const c_RowSpans painted = m_Brush.SweepLine(pixel, pixel, true, m_ImageWidth, m_ImageHeight);
+        const c_RowSpans painted = m_Tool->Preview(pixel, m_ImageWidth, m_ImageHeight);
         outline = OutlineOf(painted, pixel, m_Level, FirstCell(), view.x, view.y);
     }
     if (SameOutline(outline, m_Outline))

@@ -6,6 +6,7 @@
 
 wxDEFINE_EVENT(EVT_MAP_VIEW_MOVED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_MAP_ZOOMED, wxCommandEvent);
+wxDEFINE_EVENT(EVT_MAP_BRUSH_CHANGED, wxCommandEvent);
 
 namespace
 {

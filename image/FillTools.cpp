@@ -4,7 +4,7 @@
 
 // With no colour chosen yet the brush paints nothing, and neither does a
 // fill.
-void c_FillTool::Press(c_PixelPoint pixel)
+void c_FillTool::Press(c_PixelPoint pixel, bool)
 {
     const wxColour& colour = m_Brush.Colour();
     if (!colour.IsOk())

@@ -13,8 +13,8 @@ public:
     {
     }
 
-    void Press(c_PixelPoint pixel) override;
-    void Drag(c_PixelPoint, bool) override {}
+    void Press(c_PixelPoint pixel, bool shift) override;
+    void Drag(c_PixelPoint, bool, bool) override {}
     void Release() override {}
     const wxCursor& Cursor() override { return m_Cursor; }
 

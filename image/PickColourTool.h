@@ -14,8 +14,8 @@ public:
     {
     }
 
-    void Press(c_PixelPoint pixel) override { m_Pick(pixel); }
-    void Drag(c_PixelPoint, bool) override {}
+    void Press(c_PixelPoint pixel, bool) override { m_Pick(pixel); }
+    void Drag(c_PixelPoint, bool, bool) override {}
     void Release() override {}
     const wxCursor& Cursor() override { return m_Cursor; }
 

@@ -6,10 +6,15 @@ enum class c_ToolKind
     PaintBrush,
     BucketFill,
     ReplaceColour,
-    PickColour
+    PickColour,
+    Eraser,
+    Rectangle,
+    Ellipse,
+    Polygon,
+    Lasso
 };
 
-constexpr int kToolKindCount = 4;
+constexpr int kToolKindCount = 9;
 
 // The tool's name, as its menu item and the map window's row show it.
 inline const char* ToolName(c_ToolKind kind)
@@ -24,6 +29,16 @@ inline const char* ToolName(c_ToolKind kind)
         return "Replace Colour";
     case c_ToolKind::PickColour:
         return "Pick Colour";
+    case c_ToolKind::Eraser:
+        return "Eraser";
+    case c_ToolKind::Rectangle:
+        return "Rectangle";
+    case c_ToolKind::Ellipse:
+        return "Ellipse";
+    case c_ToolKind::Polygon:
+        return "Polygon";
+    case c_ToolKind::Lasso:
+        return "Lasso";
     }
     return "";
 }

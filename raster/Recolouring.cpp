@@ -122,6 +122,28 @@ void RecolourRange(unsigned char* pixels, std::size_t begin, std::size_t end, st
     });
 }
 
+// Recolours the runs of one colour within spans [first, last).
+void RecolourSpanRange(unsigned char* pixels, const c_RowSpans& spans, std::size_t first, std::size_t last,
+                       std::uint64_t width, std::uint32_t colour, const c_PaintableColours& paintable,
+                       c_SharedAllowance& allowance, c_PartRecord& part)
+{
+    for (std::size_t i = first; i < last; ++i)
+    {
+        const c_RowSpan& span = spans[i];
+        const std::size_t begin = std::size_t(span.y) * width + std::size_t(span.begin);
+        const std::size_t length = std::size_t(span.end - span.begin);
+        ForEachColourRun(pixels + begin * kRgbChannels, length, [&](std::uint32_t before, std::size_t offset, std::size_t runLength) {
+            if (before == colour || !paintable.Allows(before))
+                return;
+            const c_RecolouredRun run{static_cast<std::uint32_t>(begin + offset), static_cast<std::uint32_t>(runLength),
+                                      before, colour};
+            PaintRun(pixels, run, colour);
+            Count(part, run, width);
+            Append(part, run, allowance);
+        });
+    }
+}
+
 void Summarise(c_Recolouring& recolouring, const c_PartRecord (&parts)[2])
 {
     std::uint64_t left = UINT64_MAX, right = 0, top = UINT64_MAX, bottom = 0;
@@ -138,6 +160,22 @@ void Summarise(c_Recolouring& recolouring, const c_PartRecord (&parts)[2])
     if (recolouring.pixels != 0)
         recolouring.bounds = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
                               static_cast<int>(bottom - top + 1)};
+}
+}
+
+namespace
+{
+// The two parts' runs one after the other, when both were recorded.
+void Finish(c_Recolouring& result, c_PartRecord (&parts)[2], const c_SharedAllowance& shared)
+{
+    Summarise(result, parts);
+    result.granted = shared.Granted();
+    result.recorded = !shared.Refused();
+    if (!result.recorded)
+        return;
+    result.pieces = std::move(parts[0].pieces);
+    for (auto& piece : parts[1].pieces)
+        result.pieces.push_back(std::move(piece));
 }
 }
 
@@ -163,14 +201,27 @@ c_Recolouring RecolourPixels(wxImage& image, const ColourMapping& mapping, const
     RunInTwoHalves(count, count >= kSplitThresholdPixels, [&](int part, std::size_t begin, std::size_t end) {
         RecolourRange(pixels, begin, end, std::uint64_t(image.GetWidth()), mapping, shared, parts[part]);
     });
-    Summarise(result, parts);
-    result.granted = shared.Granted();
-    result.recorded = !shared.Refused();
-    if (!result.recorded)
+    Finish(result, parts, shared);
+    return result;
+}
+
+c_Recolouring RecolourSpans(wxImage& image, const c_RowSpans& spans, std::uint32_t colour,
+                            const c_PaintableColours& paintable, const RecordAllowance& allowance)
+{
+    c_Recolouring result;
+    if (!image.IsOk() || std::uint64_t(image.GetWidth()) * std::uint64_t(image.GetHeight()) > UINT32_MAX)
         return result;
-    result.pieces = std::move(parts[0].pieces);
-    for (auto& piece : parts[1].pieces)
-        result.pieces.push_back(std::move(piece));
+    std::uint64_t area = 0;
+    for (const c_RowSpan& span : spans)
+        area += std::uint64_t(span.end - span.begin);
+    c_SharedAllowance shared(allowance);
+    c_PartRecord parts[2];
+    // Split by spans: the halves stay in row order one after the other.
+    RunInTwoHalves(spans.size(), area >= kSplitThresholdPixels, [&](int part, std::size_t begin, std::size_t end) {
+        RecolourSpanRange(image.GetData(), spans, begin, end, std::uint64_t(image.GetWidth()), colour, paintable,
+                          shared, parts[part]);
+    });
+    Finish(result, parts, shared);
     return result;
 }
 

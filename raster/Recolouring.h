@@ -1,6 +1,8 @@
 #pragma once
 
+#include "raster/PaintableColours.h"
 #include "raster/PixelRect.h"
+#include "raster/RowSpans.h"
 
 #include <wx/image.h>
 
@@ -62,6 +64,12 @@ struct c_PixelChange
 // far as the allowance lets the record grow.
 c_Recolouring RecolourEachPixel(wxImage& image, std::vector<c_PixelChange> changes,
                                 const RecordAllowance& allowance = {});
+
+// Gives the colour to every pixel of the spans (in row order, inside the
+// image) whose colour paintable allows, and records the runs it changed:
+// the cost follows the spans' area, the record their runs of one colour.
+c_Recolouring RecolourSpans(wxImage& image, const c_RowSpans& spans, std::uint32_t colour,
+                            const c_PaintableColours& paintable, const RecordAllowance& allowance = {});
 
 // A recolouring worked out by its own rule, recorded within an allowance.
 using RecolourWork = std::function<c_Recolouring(wxImage& image, const RecordAllowance& allowance)>;

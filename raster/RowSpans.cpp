@@ -23,8 +23,10 @@ c_PixelRect BoundsOf(const c_RowSpans& spans)
     return bounds;
 }
 
-c_PixelRect PaintRowSpans(wxImage& image, const c_RowSpans& spans, const unsigned char* rgb)
+c_PixelRect PaintRowSpans(wxImage& image, const c_RowSpans& spans, const unsigned char* rgb,
+                          const c_PaintableColours& paintable)
 {
+    const bool everyColour = paintable.AllowsAll();
     if (!image.IsOk())
         return {};
     const std::size_t width = static_cast<std::size_t>(image.GetWidth());
@@ -40,7 +42,7 @@ c_PixelRect PaintRowSpans(wxImage& image, const c_RowSpans& spans, const unsigne
         {
             unsigned char* pixel = data + (row + x) * kRgbChannels;
             unsigned char* pixelAlpha = alpha != nullptr ? alpha + row + x : nullptr;
-            if (IsPainted(pixel, pixelAlpha, rgb))
+            if (IsPainted(pixel, pixelAlpha, rgb) || (!everyColour && !paintable.Allows(pixel)))
                 continue;
             std::memcpy(pixel, rgb, kRgbChannels);
             if (pixelAlpha != nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "raster/PaintableColours.h"
 #include "raster/PixelRect.h"
 
 #include <wx/image.h>
@@ -24,4 +25,6 @@ c_PixelRect BoundsOf(const c_RowSpans& spans);
 // Gives every pixel of the spans (which lie inside the image) the colour,
 // and alpha 255 where the image has alpha. Returns the bounds of the pixels
 // that were not that already: empty when nothing changed.
-c_PixelRect PaintRowSpans(wxImage& image, const c_RowSpans& spans, const unsigned char* rgb);
+// Pixels whose colour paintable does not allow are left as they are.
+c_PixelRect PaintRowSpans(wxImage& image, const c_RowSpans& spans, const unsigned char* rgb,
+                          const c_PaintableColours& paintable = {});
