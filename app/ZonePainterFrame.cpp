@@ -234,6 +234,7 @@ void cZonePainterFrame::OnHideLog(wxCommandEvent&)
 {
     m_Log->Show(false);
     Layout();
+    CallAfter(&cZonePainterFrame::KeepKeyboard);
 }
 
 std::optional<wxString> cZonePainterFrame::AskForPath(wxWindow* parent, const c_FileQuestion& question,

@@ -159,6 +159,9 @@ private:
     void AttachJournal(cBiomeImageFrame* frame, const c_MapSource& source);
     void RecoverMap(const std::string& journal, c_LeftJournals& left);
     void OnCloseMap(wxCommandEvent& event);
+    // Gives the keyboard back to the frame once a closed map or the hidden
+    // log took it along.
+    void KeepKeyboard();
     void OnClose(wxCloseEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
 

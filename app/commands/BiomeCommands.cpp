@@ -43,6 +43,12 @@ void cZonePainterFrame::OpenImageFrame(cBiomeImageFrame* frame)
     canvas->SetPaintBrush(m_PaintBrush);
     frame->SetTool(m_Tool);
     canvas->Refresh();
+    // A closed map takes the keyboard with it.
+    frame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame)
+            CallAfter(&cZonePainterFrame::KeepKeyboard);
+        event.Skip();
+    });
 }
 
 void cZonePainterFrame::OnNewBiome(wxCommandEvent&)
