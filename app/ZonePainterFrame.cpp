@@ -4,6 +4,7 @@
 #include "document/RecoveryFolder.h"
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
+#include "image/MapEditedEvent.h"
 #include "palette/StartupPalette.h"
 
 #include <wx/accel.h>
@@ -112,6 +113,7 @@ cZonePainterFrame::cZonePainterFrame()
     BuildPaintBar(m_ToolBar, m_PaintBarBaseID);
     m_ToolBar->Realize();
     CreateLogWindow();
+    Bind(EVT_MAP_EDITED, &cZonePainterFrame::OnMapEdited, this);
     if (!m_Recovery->IsOk())
         Log("Cannot use the recovery folder " + wxString(m_Recovery->Folder()) + " : unsaved maps cannot be recovered\n");
     m_PaintBrushIndex = 0;
