@@ -32,6 +32,15 @@ c_MapSource SourceOf(const wxString& path, std::uint32_t side)
     c_MapSource::OfFile(source.path, side, source);
     return source;
 }
+
+// A name typed without an extension would be hidden by the Open dialog's
+// filter and missed by "*.png".
+wxString WithPngExtension(const wxString& path)
+{
+    if (!wxFileName(path).GetExt().empty())
+        return path;
+    return (path.EndsWith(".") ? path.substr(0, path.length() - 1) : path) + ".png";
+}
 }
 
 void cZonePainterFrame::OpenImageFrame(cBiomeImageFrame* frame)
@@ -124,7 +133,7 @@ void cZonePainterFrame::OpenMapFile(const wxString& path)
     case c_MapRefusal::None:
         break;
     }
-    auto* frame = new cBiomeImageFrame(this, MapWindowLinks(), path, opened.image);
+    auto* frame = new cBiomeImageFrame(this, MapWindowLinks(), path, opened.image, path);
     AttachJournal(frame, SourceOf(path, opened.width));
     OpenImageFrame(frame);
 }
@@ -141,12 +150,20 @@ void cZonePainterFrame::OnSave(wxCommandEvent&)
         SaveMapToItsFile(imageFrame);
 }
 
+// GTK's own question before overwriting sees only the name typed, not the
+// one completed here: the question is the program's.
 bool cZonePainterFrame::SaveMap(cBiomeImageFrame* imageFrame)
 {
     Log("Selected Biome->Save PNG File\n");
-    const std::optional<wxString> chosen = AskForPath(
-        GetClientWindow(), {"Save a PNG file", kPngWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "filedlg"});
-    return chosen && WriteMap(imageFrame, *chosen);
+    const std::optional<wxString> chosen =
+        AskForFile(GetClientWindow(), {"Save a PNG file", kPngWildcard, wxFD_SAVE, "filedlg"});
+    if (!chosen)
+        return false;
+    const wxString path = chosen->empty() ? *chosen : WithPngExtension(*chosen);
+    if (!path.empty() && wxFileName::FileExists(path) && !MayReplaceFile(this, path))
+        return false;
+    Log(path + "\n");
+    return !path.empty() && WriteMap(imageFrame, path);
 }
 
 // The log names the file as Save PNG File logs the one chosen.
@@ -171,7 +188,7 @@ bool cZonePainterFrame::WriteMap(cBiomeImageFrame* imageFrame, const wxString& p
         return false;
     }
     imageFrame->GetCanvas()->MarkSaved();
-    imageFrame->SetFilePath(path);
+    imageFrame->SavedAs(path);
     if (c_MapJournal* journal = imageFrame->GetCanvas()->GetDocument().Journal())
         journal->Saved(SourceOf(path, static_cast<std::uint32_t>(image.GetWidth())));
     return true;
