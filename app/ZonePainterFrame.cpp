@@ -114,6 +114,13 @@ cZonePainterFrame::cZonePainterFrame()
     m_ToolBar->Realize();
     CreateLogWindow();
     Bind(EVT_MAP_EDITED, &cZonePainterFrame::OnMapEdited, this);
+    // Under a window manager the frame may first become active with no
+    // window of it holding the keyboard.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (event.GetActive())
+            CallAfter(&cZonePainterFrame::KeepKeyboard);
+        event.Skip();
+    });
     if (!m_Recovery->IsOk())
         Log("Cannot use the recovery folder " + wxString(m_Recovery->Folder()) + " : unsaved maps cannot be recovered\n");
     m_PaintBrushIndex = 0;

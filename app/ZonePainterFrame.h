@@ -165,8 +165,8 @@ private:
     void AttachJournal(cBiomeImageFrame* frame, const c_MapSource& source);
     void RecoverMap(const std::string& journal, c_LeftJournals& left);
     void OnCloseMap(wxCommandEvent& event);
-    // Gives the keyboard back to the frame once a closed map or the hidden
-    // log took it along.
+    // Gives the keyboard to the frame when no window of it has it (a closed
+    // map, a rebuilt tool bar or the hidden log took it along).
     void KeepKeyboard();
     void OnClose(wxCloseEvent& event);
     void OnMenuOpen(wxMenuEvent& event);

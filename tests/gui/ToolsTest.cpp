@@ -314,8 +314,9 @@ TEST_F(ToolsTest, ToolKeysLeaveTypingAlone)
     field->Destroy();
 }
 
-// Closing the last map, or hiding the log, takes the window that had the
-// keyboard away: the file keys still reach the main frame.
+// Closing the last map, rebuilding the tool bar or hiding the log takes
+// away the window that had the keyboard: the file keys still reach the
+// main frame.
 TEST_F(ToolsTest, FileKeysWorkWhenTheWindowWithTheKeyboardGoes)
 {
     StartFrame();
@@ -324,6 +325,7 @@ TEST_F(ToolsTest, FileKeysWorkWhenTheWindowWithTheKeyboardGoes)
         const char* name;
         std::function<void()> takeAway;
     } cases[] = {
+        {"nothing opened yet", [] {}},
         {"the last map closed with Ctrl+W",
          [&] {
              c_Canvas* canvas = NewMap(4)->GetCanvas();
@@ -336,6 +338,13 @@ TEST_F(ToolsTest, FileKeysWorkWhenTheWindowWithTheKeyboardGoes)
              NewMap(4)->GetCanvas()->SetFocus();
              Pump();
              ChooseMenu(m_Frame, "Biome", "Close Map");
+         }},
+        {"the tool bar rebuilt by Load Palette",
+         [&] {
+             m_Frame->FindWindow(10300)->SetFocus();
+             Pump();
+             WriteWholeFile(File("one.pal"), "Swamp\n10\n20\n30\n");
+             wxTEST_DIALOG(ChooseMenu(m_Frame, "Palette", "Load Palette"), ExpectFileDialog(File("one.pal")));
          }},
         {"the log hidden",
          [&] {
