@@ -157,13 +157,13 @@ bool cZonePainterFrame::SaveMap(cBiomeImageFrame* imageFrame)
     Log("Selected Biome->Save PNG File\n");
     const std::optional<wxString> chosen =
         AskForFile(GetClientWindow(), {"Save a PNG file", kPngWildcard, wxFD_SAVE, "filedlg"});
-    if (!chosen)
+    if (!chosen || chosen->empty())
         return false;
-    const wxString path = chosen->empty() ? *chosen : WithPngExtension(*chosen);
-    if (!path.empty() && wxFileName::FileExists(path) && !MayReplaceFile(this, path))
+    const wxString path = WithPngExtension(*chosen);
+    if (wxFileName::FileExists(path) && !MayReplaceFile(this, path))
         return false;
     Log(path + "\n");
-    return !path.empty() && WriteMap(imageFrame, path);
+    return WriteMap(imageFrame, path);
 }
 
 // The log names the file as Save PNG File logs the one chosen.
