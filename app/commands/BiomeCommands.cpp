@@ -54,7 +54,7 @@ void cZonePainterFrame::OpenImageFrame(cBiomeImageFrame* frame)
     canvas->Refresh();
     // A closed map takes the keyboard with it.
     frame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame)
+        if (event.GetEventObject() == frame && !IsBeingDeleted())
             CallAfter(&cZonePainterFrame::KeepKeyboard);
         event.Skip();
     });
