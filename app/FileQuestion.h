@@ -17,3 +17,6 @@ struct c_FileQuestion
 // Asks with a file dialog that starts with no folder or file name, at the
 // default position and size. Nothing when the user cancels.
 std::optional<wxString> AskForFile(wxWindow* parent, const c_FileQuestion& question);
+
+// Asks whether to replace the existing file at path; true for Replace.
+bool MayReplaceFile(wxWindow* parent, const wxString& path);

@@ -4,6 +4,7 @@
 #include "document/RecoveryFolder.h"
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
+#include "image/MapEditedEvent.h"
 #include "palette/StartupPalette.h"
 
 #include <wx/accel.h>
@@ -119,6 +120,14 @@ cZonePainterFrame::cZonePainterFrame()
     BuildPaintBar(m_ToolBar, m_PaintBarBaseID);
     m_ToolBar->Realize();
     CreateLogWindow();
+    Bind(EVT_MAP_EDITED, &cZonePainterFrame::OnMapEdited, this);
+    // Under a window manager the frame may first become active with no
+    // window of it holding the keyboard.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (event.GetActive())
+            CallAfter(&cZonePainterFrame::KeepKeyboard);
+        event.Skip();
+    });
     if (!m_Recovery->IsOk())
         Log("Cannot use the recovery folder " + wxString(m_Recovery->Folder()) + " : unsaved maps cannot be recovered\n");
     m_PaintBrushIndex = 0;
@@ -262,6 +271,7 @@ void cZonePainterFrame::OnHideLog(wxCommandEvent&)
 {
     m_Log->Show(false);
     Layout();
+    CallAfter(&cZonePainterFrame::KeepKeyboard);
 }
 
 std::optional<wxString> cZonePainterFrame::AskForPath(wxWindow* parent, const c_FileQuestion& question,

@@ -10,6 +10,7 @@
 #include <wx/mdi.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@ struct c_MapSource;
 class HelpDialog;
 class c_MapSizeDialog;
 class c_CheckMapWindow;
+class c_MapEditedEvent;
 class cBiomeImageFrame;
 class wxButton;
 
@@ -126,7 +128,11 @@ private:
     void OnCleanUpSpecks(wxCommandEvent& event);
     void OnExportBiomeMasks(wxCommandEvent& event);
     void LoadCheckRules();
-    void ShowMapCheck();
+    // Checks the map and shows the report in the Check Map window.
+    void ShowMapCheck(cBiomeImageFrame* imageFrame);
+    // A change of the map the Check Map window reports on makes the report
+    // stale.
+    void OnMapEdited(c_MapEditedEvent& event);
     void CentreActiveMapOn(const wxPoint& pixel);
     void OnChooseTool(wxCommandEvent& event);
     void OnToolKey(wxKeyEvent& event);
@@ -170,6 +176,9 @@ private:
     void AttachJournal(cBiomeImageFrame* frame, const c_MapSource& source);
     void RecoverMap(const std::string& journal, c_LeftJournals& left);
     void OnCloseMap(wxCommandEvent& event);
+    // Gives the keyboard to the frame when no window of it has it (a closed
+    // map, a rebuilt tool bar or the hidden log took it along).
+    void KeepKeyboard();
     void OnClose(wxCloseEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
     void OnMenuClose(wxMenuEvent& event);
@@ -193,9 +202,10 @@ private:
     std::int32_t m_PaintBrushIndex = 0;
     c_PaintBrush m_PaintBrush;
     std::shared_ptr<c_HistoryBudget> m_HistoryBudget;
-    // The Check Map window while it is open, and the rules its "Load Rules"
-    // button loaded, kept until the program ends.
+    // The Check Map window while it is open, the map its report is on, and
+    // the rules its "Load Rules" button loaded, kept until the program ends.
     c_CheckMapWindow* m_CheckMapWindow = nullptr;
+    wxWeakRef<cBiomeImageFrame> m_CheckedMap;
     c_CheckRules m_CheckRules;
     wxString m_CheckRulesPath;
     c_ToolKind m_Tool = c_ToolKind::PaintBrush;

@@ -41,10 +41,10 @@ cBiomeImageFrame::cBiomeImageFrame(wxMDIParentFrame* parent, c_MapWindowLinks li
 }
 
 cBiomeImageFrame::cBiomeImageFrame(wxMDIParentFrame* parent, c_MapWindowLinks links, const wxString& title,
-                                   const wxImage& image)
+                                   const wxImage& image, const wxString& filePath)
     : wxMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
                       "frame"),
-      m_Links(std::move(links)), m_DocumentTitle(title), m_FilePath(title)
+      m_Links(std::move(links)), m_DocumentTitle(title), m_FilePath(filePath)
 {
     m_Canvas = new c_Canvas(this, image, m_Links.historyBudget);
     Init(kLoadedMapSliderStart);
@@ -238,6 +238,13 @@ void cBiomeImageFrame::OnPick(c_PointerEvent& event)
     if (m_Links.pickColour)
         m_Links.pickColour(wxColour(image.GetRed(pixel.x, pixel.y), image.GetGreen(pixel.x, pixel.y),
                                     image.GetBlue(pixel.x, pixel.y)));
+}
+
+void cBiomeImageFrame::SavedAs(const wxString& path)
+{
+    m_FilePath = path;
+    m_DocumentTitle = path;
+    ShowTitle();
 }
 
 bool cBiomeImageFrame::IsModified() const

@@ -22,9 +22,10 @@ class cBiomeImageFrame : public wxMDIChildFrame
 public:
     // A new, all-black map.
     cBiomeImageFrame(wxMDIParentFrame* parent, c_MapWindowLinks links, const wxString& title, int side);
-    // A map already read from a PNG file; the title is the file's path.
+    // A map already read: from the file it belongs to (empty when it has
+    // none), titled with that file's path or, for a recovered map, more.
     cBiomeImageFrame(wxMDIParentFrame* parent, c_MapWindowLinks links, const wxString& title,
-                     const wxImage& image);
+                     const wxImage& image, const wxString& filePath);
 
     c_Canvas* GetCanvas() const { return m_Canvas; }
     c_OverviewWindow* GetOverview() const { return m_Overview; }
@@ -51,7 +52,9 @@ public:
     // The file the map was opened from or last saved to; empty for a new
     // map never saved.
     const wxString& GetFilePath() const { return m_FilePath; }
-    void SetFilePath(const wxString& path) { m_FilePath = path; }
+    // The map was saved as this file: it is the map's file and its title
+    // from now on, so the title names the file Save writes to.
+    void SavedAs(const wxString& path);
     bool IsModified() const;
 
 private:

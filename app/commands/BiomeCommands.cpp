@@ -32,6 +32,15 @@ c_MapSource SourceOf(const wxString& path, std::uint32_t side)
     c_MapSource::OfFile(source.path, side, source);
     return source;
 }
+
+// A name typed without an extension would be hidden by the Open dialog's
+// filter and missed by "*.png".
+wxString WithPngExtension(const wxString& path)
+{
+    if (!wxFileName(path).GetExt().empty())
+        return path;
+    return (path.EndsWith(".") ? path.substr(0, path.length() - 1) : path) + ".png";
+}
 }
 
 void cZonePainterFrame::OpenImageFrame(cBiomeImageFrame* frame)
@@ -43,6 +52,12 @@ void cZonePainterFrame::OpenImageFrame(cBiomeImageFrame* frame)
     canvas->SetPaintBrush(m_PaintBrush);
     frame->SetTool(m_Tool);
     canvas->Refresh();
+    // A closed map takes the keyboard with it.
+    frame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame && !IsBeingDeleted())
+            CallAfter(&cZonePainterFrame::KeepKeyboard);
+        event.Skip();
+    });
 }
 
 void cZonePainterFrame::OnNewBiome(wxCommandEvent&)
@@ -118,7 +133,7 @@ void cZonePainterFrame::OpenMapFile(const wxString& path)
     case c_MapRefusal::None:
         break;
     }
-    auto* frame = new cBiomeImageFrame(this, MapWindowLinks(), path, opened.image);
+    auto* frame = new cBiomeImageFrame(this, MapWindowLinks(), path, opened.image, path);
     AttachJournal(frame, SourceOf(path, opened.width));
     OpenImageFrame(frame);
 }
@@ -135,12 +150,20 @@ void cZonePainterFrame::OnSave(wxCommandEvent&)
         SaveMapToItsFile(imageFrame);
 }
 
+// GTK's own question before overwriting sees only the name typed, not the
+// one completed here: the question is the program's.
 bool cZonePainterFrame::SaveMap(cBiomeImageFrame* imageFrame)
 {
     Log("Selected Biome->Save PNG File\n");
-    const std::optional<wxString> chosen = AskForPath(
-        GetClientWindow(), {"Save a PNG file", kPngWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "filedlg"});
-    return chosen && WriteMap(imageFrame, *chosen);
+    const std::optional<wxString> chosen =
+        AskForFile(GetClientWindow(), {"Save a PNG file", kPngWildcard, wxFD_SAVE, "filedlg"});
+    if (!chosen || chosen->empty())
+        return false;
+    const wxString path = WithPngExtension(*chosen);
+    if (wxFileName::FileExists(path) && !MayReplaceFile(this, path))
+        return false;
+    Log(path + "\n");
+    return WriteMap(imageFrame, path);
 }
 
 // The log names the file as Save PNG File logs the one chosen.
@@ -164,7 +187,7 @@ bool cZonePainterFrame::WriteMap(cBiomeImageFrame* imageFrame, const wxString& p
         ReportFailedSave("Error saving PNG file : " + path + " : " + wxString(error));
         return false;
     }
-    imageFrame->SetFilePath(path);
+    imageFrame->SavedAs(path);
     imageFrame->GetCanvas()->MarkSaved(SourceOf(path, static_cast<std::uint32_t>(image.GetWidth())));
     return true;
 }

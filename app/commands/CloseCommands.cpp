@@ -1,6 +1,7 @@
 #include "app/ZonePainterFrame.h"
 
 #include "image/BiomeImageFrame.h"
+#include "image/Canvas.h"
 
 #include <wx/msgdlg.h>
 
@@ -22,6 +23,21 @@ bool cZonePainterFrame::MayCloseMap(cBiomeImageFrame* imageFrame)
     default:
         return false;
     }
+}
+
+// GTK gives the keyboard of a window destroyed or hidden to no other, and
+// the frame's own keys (Ctrl+N, Ctrl+O) are only heard through a window
+// that has it: without this they would do nothing until something is
+// clicked. The frame cannot hold the keyboard itself, so its first control
+// that can takes it, as when the frame first shows.
+void cZonePainterFrame::KeepKeyboard()
+{
+    if (IsBeingDeleted() || wxWindow::FindFocus() != nullptr)
+        return;
+    if (cBiomeImageFrame* imageFrame = GetActiveImageFrame())
+        imageFrame->GetCanvas()->SetFocus();
+    else
+        NavigateIn();
 }
 
 void cZonePainterFrame::OnCloseMap(wxCommandEvent&)

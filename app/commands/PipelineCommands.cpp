@@ -12,6 +12,7 @@
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 #include "image/CheckMapWindow.h"
+#include "image/MapEditedEvent.h"
 
 #include <wx/filedlg.h>
 #include <wx/utils.h>
@@ -24,25 +25,28 @@ const c_FileQuestion kRulesQuestion{"Select a rules file", "Rules files (*.txt;*
 
 void cZonePainterFrame::OnCheckMap(wxCommandEvent&)
 {
-    if (GetActiveImageFrame() == nullptr)
+    cBiomeImageFrame* imageFrame = GetActiveImageFrame();
+    if (imageFrame == nullptr)
         return;
     if (m_CheckMapWindow == nullptr)
     {
         m_CheckMapWindow = new c_CheckMapWindow(
-            this, [this] { LoadCheckRules(); }, [this](const wxPoint& pixel) { CentreActiveMapOn(pixel); });
+            this, {[this] { LoadCheckRules(); },
+                   [this] { ShowMapCheck(m_CheckedMap ? m_CheckedMap.get() : GetActiveImageFrame()); },
+                   [this](const wxPoint& pixel) { CentreActiveMapOn(pixel); }});
         m_CheckMapWindow->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
             m_CheckMapWindow = nullptr;
             event.Skip();
         });
+        m_CheckMapWindow->PlaceBeside(*imageFrame);
     }
-    ShowMapCheck();
+    ShowMapCheck(imageFrame);
     m_CheckMapWindow->Show();
     m_CheckMapWindow->Raise();
 }
 
-void cZonePainterFrame::ShowMapCheck()
+void cZonePainterFrame::ShowMapCheck(cBiomeImageFrame* imageFrame)
 {
-    cBiomeImageFrame* imageFrame = GetActiveImageFrame();
     if (imageFrame == nullptr || m_CheckMapWindow == nullptr)
         return;
     c_CheckSettings settings{m_Palette, m_CheckRules, {}};
@@ -60,6 +64,22 @@ void cZonePainterFrame::ShowMapCheck()
         check = CheckMapImage(imageFrame->GetCanvas()->GetImage(), imageFrame->GetDocumentTitle(), settings);
     }
     m_CheckMapWindow->ShowCheck(check, rulesText);
+    m_CheckedMap = imageFrame;
+}
+
+// Only a change of pixels makes the report stale, not a save.
+void cZonePainterFrame::OnMapEdited(c_MapEditedEvent& event)
+{
+    event.Skip();
+    if (m_CheckMapWindow == nullptr || !m_CheckedMap || event.Changed().IsEmpty())
+        return;
+    for (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()); window != nullptr;
+         window = window->GetParent())
+        if (window == m_CheckedMap.get())
+        {
+            m_CheckMapWindow->ShowMapChanged();
+            return;
+        }
 }
 
 void cZonePainterFrame::LoadCheckRules()
@@ -78,7 +98,7 @@ void cZonePainterFrame::LoadCheckRules()
     m_CheckRules = rules;
     m_CheckRulesPath = *chosen;
     Log("Loaded rules : " + *chosen + "\n");
-    ShowMapCheck();
+    ShowMapCheck(GetActiveImageFrame());
 }
 
 void cZonePainterFrame::CentreActiveMapOn(const wxPoint& pixel)

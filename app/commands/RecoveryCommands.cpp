@@ -68,7 +68,10 @@ void cZonePainterFrame::RecoverMap(const std::string& journal, c_LeftJournals& l
     case c_RecoveryOutcome::Recovered:
         break;
     }
-    auto* frame = new cBiomeImageFrame(this, MapWindowLinks(), title + " (recovered)", map.image);
+    // Save writes the file the map came from, so the title names it.
+    const wxString file(map.head.source.path.c_str(), *wxConvFileName);
+    auto* frame = new cBiomeImageFrame(this, MapWindowLinks(), (file.empty() ? title : file) + " (recovered)",
+                                       map.image, file);
     map.image = wxImage();
     c_MapDocument& document = frame->GetCanvas()->GetDocument();
     document.MarkUnsaved();

@@ -121,6 +121,8 @@ void cZonePainterFrame::RecreateToolBar()
     m_ToolBar->Realize();
     m_ToolBar->Show(true);
     Layout();
+    // A button of the old bar may have had the keyboard.
+    CallAfter(&cZonePainterFrame::KeepKeyboard);
 }
 
 void cZonePainterFrame::OnPaletteButton(wxCommandEvent& event)

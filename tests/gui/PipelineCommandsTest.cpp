@@ -1,14 +1,17 @@
 #include "GuiTestSupport.h"
+#include "RealInput.h"
 
 #include "check/ImageRows.h"
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 #include "image/CheckMapWindow.h"
+#include "image/OverviewWindow.h"
 #include "raster/PackedColour.h"
 
 #include "dialogs/FolderDialog.h"
 
 #include <cstring>
+#include <functional>
 #include <set>
 
 namespace
@@ -102,6 +105,22 @@ protected:
         for (unsigned i = 0; i < CheckWindow()->GetReport()->GetCount(); ++i)
             rows.push_back(CheckWindow()->GetReport()->GetString(i));
         return rows;
+    }
+
+    // The notice is up, laid out above the report.
+    bool SaysTheMapChanged() const
+    {
+        wxStaticText* notice = CheckWindow()->GetChangedNotice();
+        return notice->IsShown() && notice->GetLabel() == "The map has changed since this report"
+            && notice->GetSize().y > 0 && notice->GetPosition().y < CheckWindow()->GetReport()->GetPosition().y;
+    }
+
+    std::string ReportText() const
+    {
+        std::string text;
+        for (const wxString& row : ReportRows())
+            text += row.ToStdString() + "\n";
+        return text;
     }
 
     int RowOf(const wxString& start) const
@@ -229,4 +248,99 @@ TEST_F(PipelineCommandsTest, SnapOnAnAntiAliasedMapUsesOnlyNeighbourColours)
         }
     EXPECT_GT(changed, 1000u);
     EXPECT_TRUE(LogText().EndsWith("Snapped " + std::to_string(changed) + " off-palette pixels to the palette\n"));
+}
+
+// A report made stale by any change of its map says so, and stays as it
+// was until Check Again checks the map as it is now; a save or a change of
+// another map leaves it as it is.
+TEST_F(PipelineCommandsTest, CheckMapSaysWhenItsMapChangedAndChecksItAgain)
+{
+    StartFrame();
+    wxImage map = SpeckledMap();
+    map.SetRGB(3000, 3000, 1, 64, 0);
+    cBiomeImageFrame* frame = OpenMap(map);
+    ASSERT_NE(frame, nullptr);
+    SendMenu(m_Frame, ID_CHECK_MAP);
+    Pump();
+    LoadRules("smallest region = 10\n");
+    EXPECT_FALSE(SaysTheMapChanged());
+    std::string report = ReportText();
+    ASSERT_GE(RowOf("Off-palette pixels : 1"), 0);
+
+    cBiomeImageFrame* other = NewMap(4);
+    DragLeft(other->GetCanvas(), {{100, 100}, {200, 100}});
+    wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(File("other.png")));
+    other->Close(true);
+    Pump(20);
+    ASSERT_EQ(m_Frame->GetActiveImageFrame(), frame);
+    wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(File("saved.png")));
+    EXPECT_FALSE(SaysTheMapChanged()) << "a save or another map's change";
+
+    const struct
+    {
+        const char* change;
+        std::function<void()> make;
+        const char* rowAfter;
+    } cases[] = {
+        {"Snap Off-Palette Pixels", [&] { SendMenu(m_Frame, ID_SNAP_OFF_PALETTE); }, "Off-palette pixels : 0"},
+        {"Clean Up Specks", [&] { SendMenu(m_Frame, ID_CLEAN_UP_SPECKS); }, "Result : PASSED"},
+        {"Undo", [&] { ChooseMenu(m_Frame, "Edit", "Undo"); }, "Regions smaller than 10 pixels : "},
+        {"a stroke",
+         [&] {
+             ClickButton(m_Frame->FindWindow(10303));
+             DragLeft(frame->GetCanvas(), {{100, 100}});
+         },
+         "Snow : "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        c.make();
+        EXPECT_TRUE(SaysTheMapChanged());
+        EXPECT_EQ(ReportText(), report);
+        ClickButton(CheckWindow()->FindWindow(ID_CHECK_AGAIN));
+        EXPECT_FALSE(SaysTheMapChanged());
+        EXPECT_NE(ReportText(), report);
+        EXPECT_GE(RowOf(c.rowAfter), 0);
+        report = ReportText();
+    }
+}
+
+// Beside the main window where the screen has room; otherwise at the map's
+// right edge under its overview. Never over the tool bar.
+TEST_F(PipelineCommandsTest, CheckMapOpensBesideTheMap)
+{
+    StartFrame();
+    cBiomeImageFrame* frame = OpenMap(SpeckledMap());
+    ASSERT_NE(frame, nullptr);
+    const wxRect screen = wxGetClientDisplayRect();
+    for (const bool roomBeside : {true, false})
+    {
+        SCOPED_TRACE(roomBeside ? "room beside" : "no room beside");
+        if (!roomBeside)
+        {
+            m_Frame->SetSize(screen.width, 1080);
+            ASSERT_TRUE(WaitUntil([&] { return frame->GetScreenRect().GetRight() > 1920; }));
+        }
+        Pump(20);
+        SendMenu(m_Frame, ID_CHECK_MAP);
+        Pump(20);
+        ASSERT_NE(CheckWindow(), nullptr);
+        const wxRect check = CheckWindow()->GetScreenRect();
+        const wxRect map = frame->GetScreenRect();
+        EXPECT_FALSE(check.Intersects(m_Frame->GetPaintToolBar()->GetScreenRect()));
+        EXPECT_TRUE(screen.Contains(check)) << check.x << ", " << check.y << " " << check.width << " x " << check.height;
+        if (roomBeside)
+        {
+            EXPECT_EQ(check.x, m_Frame->GetScreenRect().GetRight() + 1);
+            EXPECT_EQ(check.y, map.y);
+        }
+        else
+        {
+            EXPECT_EQ(check.GetRight(), map.GetRight());
+            EXPECT_FALSE(check.Intersects(frame->GetOverview()->GetScreenRect()));
+        }
+        CheckWindow()->Close();
+        Pump();
+    }
 }

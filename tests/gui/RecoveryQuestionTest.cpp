@@ -8,6 +8,7 @@
 #include "image/Canvas.h"
 #include "raster/BlackMap.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -35,13 +36,15 @@ private:
     wxString* m_YesNo;
 };
 
-// What a program that is gone left: a new 4K map with one stroke, its
-// journal under a name of no running program.
-wxImage LeaveJournal(const std::string& folder, const std::string& name)
+// What a program that is gone left: a 4K map, new or opened from an
+// all-black file, with one stroke, its journal under a name of no running
+// program.
+wxImage LeaveJournal(const std::string& folder, const std::string& name,
+                     const c_MapSource& source = c_MapSource::NewMap(4096), const std::string& title = "Biome Image")
 {
     c_MapDocument document(CreateBlackMap(4096), std::make_shared<c_HistoryBudget>());
-    document.SetJournal(std::make_unique<c_MapJournal>(folder + "/" + name + ".tmp",
-                                                       c_JournalHead{c_MapSource::NewMap(4096), "Biome Image"}));
+    document.SetJournal(
+        std::make_unique<c_MapJournal>(folder + "/" + name + ".tmp", c_JournalHead{source, title}));
     c_BrushTip tip;
     tip.SetColour(*wxRED);
     tip.SetBrush(MakeBuiltInBrush());
@@ -115,4 +118,57 @@ TEST_F(RecoveryQuestion, DiscardDeletesTheJournals)
     EXPECT_FALSE(FileExists(m_Folder + "/1-a.2.journal"));
     // Asked once: nothing is left to ask about.
     m_Frame->OfferRecovery();
+}
+
+// The title and the file are two things: Save of a recovered map writes
+// the file it was opened from, and one that never had a file asks for one.
+TEST_F(RecoveryQuestion, SaveOfARecoveredMapWritesTheFileItCameFromOrAsksForOne)
+{
+    const std::string opened = File("aa.png");
+    ASSERT_TRUE(SaveFixturePng(CreateBlackMap(4096), opened));
+    c_MapSource source;
+    ASSERT_TRUE(c_MapSource::OfFile(opened, 4096, source));
+    LeaveJournal(m_Folder, "1-a.3.journal", source, opened);
+    c_ShownMessageBox shown;
+    wxString labels;
+    wxTEST_DIALOG(m_Frame->OfferRecovery(), ExpectRecoveryQuestion(wxID_YES, &shown, &labels));
+    Pump();
+
+    const struct
+    {
+        wxString title;
+        bool asks;
+        std::string written;
+    } cases[] = {
+        {opened + " (recovered)", false, opened},
+        {"Biome Image (recovered)", true, File("chosen.png")},
+    };
+    std::vector<cBiomeImageFrame*> maps = MapWindows(m_Frame);
+    ASSERT_EQ(maps.size(), 2u);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        const auto map = std::find_if(maps.begin(), maps.end(),
+                                      [&](cBiomeImageFrame* m) { return m->GetDocumentTitle() == c.title; });
+        ASSERT_NE(map, maps.end());
+        (*map)->Activate();
+        Pump();
+        ASSERT_EQ(m_Frame->GetActiveImageFrame(), *map);
+        if (c.asks)
+        {
+            wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save"), ExpectFileDialog(c.written));
+        }
+        else
+        {
+            WithoutDialogs([&] { ChooseMenu(m_Frame, "Biome", "Save"); });
+        }
+        const wxImage saved(c.written, wxBITMAP_TYPE_PNG);
+        const wxImage& image = (*map)->GetCanvas()->GetImage();
+        ASSERT_TRUE(saved.IsOk());
+        EXPECT_EQ(std::memcmp(saved.GetData(), image.GetData(), std::size_t(4096) * 4096 * 3), 0);
+        EXPECT_EQ((*map)->GetTitle(), c.written);
+        EXPECT_FALSE((*map)->IsModified());
+        const std::string named = c.title.StartsWith("/") ? c.title.ToStdString() : File(c.title.ToStdString());
+        EXPECT_FALSE(FileExists(named)) << "a file named after the title";
+    }
 }

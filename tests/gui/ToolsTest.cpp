@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -311,4 +312,63 @@ TEST_F(ToolsTest, ToolKeysLeaveTypingAlone)
     EXPECT_TRUE(WaitUntil([&] { return field->GetValue() == "g"; }));
     EXPECT_EQ(m_Frame->GetTool(), c_ToolKind::PaintBrush);
     field->Destroy();
+}
+
+// Closing the last map, rebuilding the tool bar or hiding the log takes
+// away the window that had the keyboard: the file keys still reach the
+// main frame.
+TEST_F(ToolsTest, FileKeysWorkWhenTheWindowWithTheKeyboardGoes)
+{
+    StartFrame();
+    const struct
+    {
+        const char* name;
+        std::function<void()> takeAway;
+    } cases[] = {
+        {"nothing opened yet", [] {}},
+        {"the last map closed with Ctrl+W",
+         [&] {
+             c_Canvas* canvas = NewMap(4)->GetCanvas();
+             canvas->SetFocus();
+             Pump();
+             PressKey(canvas, "w", true);
+         }},
+        {"the last map closed from the menu",
+         [&] {
+             NewMap(4)->GetCanvas()->SetFocus();
+             Pump();
+             ChooseMenu(m_Frame, "Biome", "Close Map");
+         }},
+        {"the tool bar rebuilt by Load Palette",
+         [&] {
+             m_Frame->FindWindow(10300)->SetFocus();
+             Pump();
+             WriteWholeFile(File("one.pal"), "Swamp\n10\n20\n30\n");
+             wxTEST_DIALOG(ChooseMenu(m_Frame, "Palette", "Load Palette"), ExpectFileDialog(File("one.pal")));
+         }},
+        {"the log hidden",
+         [&] {
+             ChooseMenu(m_Frame, "Biome", "Show Log Window");
+             m_Frame->GetLogWindow()->SetFocus();
+             Pump();
+             ChooseMenu(m_Frame, "Biome", "Hide Log Window");
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.takeAway();
+        ASSERT_TRUE(WaitUntil([&] { return m_Frame->GetActiveImageFrame() == nullptr; }));
+        Pump(20);
+        const std::size_t logged = LogText().length();
+        wxTEST_DIALOG(PressKey(m_Frame, "o", true);
+                      WaitUntil([&] { return LogText().Mid(logged).Contains("Load PNG File"); }),
+                      ExpectFileDialog(File("none.png"), wxID_CANCEL));
+        MapSizeAnswer answer(4);
+        PressKey(m_Frame, "n", true);
+        EXPECT_TRUE(WaitUntil([&] { return m_Frame->GetActiveImageFrame() != nullptr; }));
+        if (cBiomeImageFrame* opened = m_Frame->GetActiveImageFrame())
+            opened->Close(true);
+        Pump(20);
+    }
 }

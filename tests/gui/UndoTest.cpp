@@ -147,16 +147,17 @@ TEST_F(FrameTest, TitleMarksUnsavedChangesUntilSavedOrUndone)
     DragLeft(canvas, {{40, 40}, {90, 40}});
     EXPECT_EQ(frame->GetTitle(), "Biome Image *");
     wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(File("saved.png")));
-    EXPECT_EQ(frame->GetTitle(), "Biome Image");
+    const wxString saved = File("saved.png");
+    EXPECT_EQ(frame->GetTitle(), saved);
     ChooseMenu(m_Frame, "Edit", "Undo");
-    EXPECT_EQ(frame->GetTitle(), "Biome Image *");
+    EXPECT_EQ(frame->GetTitle(), saved + " *");
     ChooseMenu(m_Frame, "Edit", "Redo");
-    EXPECT_EQ(frame->GetTitle(), "Biome Image");
+    EXPECT_EQ(frame->GetTitle(), saved);
     // Painting over the stroke in its own colour changes nothing.
     DragLeft(canvas, {{40, 40}});
-    EXPECT_EQ(frame->GetTitle(), "Biome Image");
+    EXPECT_EQ(frame->GetTitle(), saved);
     ChooseMenu(m_Frame, "Tools", "Flood Fill");
-    EXPECT_EQ(frame->GetTitle(), "Biome Image *");
+    EXPECT_EQ(frame->GetTitle(), saved + " *");
 }
 
 TEST_F(FrameTest, AChangeTooLargeToUndoClearsTheHistoryAndSaysSo)
