@@ -51,6 +51,24 @@ int PaintedExtentOf(const wxImage& image)
     return right < 0 ? kSmallestBrushSize : std::max(right - left + 1, bottom - top + 1);
 }
 
+// Each new pixel takes the old pixel under its centre, so a run of n
+// pixels becomes round(n * factor) ones wherever it lies.
+wxImage NearestScaled(const wxImage& image, int width, int height, double factor)
+{
+    wxImage scaled(width, height, false);
+    const auto source = [factor](int to, int limit) {
+        return std::min(limit - 1, static_cast<int>(std::floor((to + 0.5) / factor)));
+    };
+    for (int y = 0; y < height; ++y)
+    {
+        const unsigned char* row = image.GetData() + std::size_t(source(y, image.GetHeight())) * image.GetWidth() * 3;
+        unsigned char* out = scaled.GetData() + std::size_t(y) * width * 3;
+        for (int x = 0; x < width; ++x)
+            std::copy_n(row + std::size_t(source(x, image.GetWidth())) * 3, 3, out + std::size_t(x) * 3);
+    }
+    return scaled;
+}
+
 std::uint32_t Scaled(std::uint32_t value, double factor)
 {
     return static_cast<std::uint32_t>(std::lround(value * factor));
@@ -108,7 +126,7 @@ c_PaintBrush ResizedBrush(const c_PaintBrush& brush, int size)
     {
         const int width = std::max(1, int(std::lround(brush.image.GetWidth() * factor)));
         const int height = std::max(1, int(std::lround(brush.image.GetHeight() * factor)));
-        resized.image = brush.image.Scale(width, height, wxIMAGE_QUALITY_NEAREST);
+        resized.image = NearestScaled(brush.image, width, height, factor);
     }
     resized.imageSizeX = Scaled(brush.imageSizeX, factor);
     resized.imageSizeY = Scaled(brush.imageSizeY, factor);

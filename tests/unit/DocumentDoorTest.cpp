@@ -19,11 +19,11 @@
 // journalled and announced, whatever the command and however large.
 namespace
 {
-constexpr int kSide = 4096;
-constexpr int kCombRows = 512;
-const unsigned char kRed[] = {255, 0, 0};
+constexpr int kDoorSide = 4096;
+constexpr int kDoorCombRows = 512;
+const unsigned char kDoorRed[] = {255, 0, 0};
 
-bool SameImage(const wxImage& a, const wxImage& b)
+bool SameDoorImage(const wxImage& a, const wxImage& b)
 {
     return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize()
         && std::memcmp(a.GetData(), b.GetData(), std::size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
@@ -37,10 +37,10 @@ bool SameImage(const wxImage& a, const wxImage& b)
 void PaintComb(c_MapDocument& document)
 {
     std::unique_ptr<c_TileRecorder> change = document.StartChange();
-    const c_PixelRect whole{0, 0, kSide, kSide};
+    const c_PixelRect whole{0, 0, kDoorSide, kDoorSide};
     change->Touch(document.Image(), whole);
     unsigned char* data = document.Image().GetData();
-    for (std::size_t pixel = kSide; pixel < std::size_t(kSide) * kCombRows; pixel += 2)
+    for (std::size_t pixel = kDoorSide; pixel < std::size_t(kDoorSide) * kDoorCombRows; pixel += 2)
         data[pixel * 3 + 1] = 200;
     document.FinishChange(std::move(change), whole);
 }
@@ -63,7 +63,7 @@ struct c_LargeChange
 const c_LargeChange kLargeChanges[] = {
     {"bucket fill", [](c_MapDocument& document) {
          c_PixelRect changed;
-         return document.BucketFill({1, 0}, kRed, changed);
+         return document.BucketFill({1, 0}, kDoorRed, changed);
      }},
     {"recolouring", [](c_MapDocument& document) {
          return RecolourGreen(document).outcome;
@@ -73,9 +73,9 @@ const c_LargeChange kLargeChanges[] = {
      }},
     {"change of its own", [](c_MapDocument& document) {
          std::unique_ptr<c_TileRecorder> change = document.StartChange();
-         const c_PixelRect area{0, 0, kSide, kSide / 2};
+         const c_PixelRect area{0, 0, kDoorSide, kDoorSide / 2};
          change->Touch(document.Image(), area);
-         document.Image().SetRGB(wxRect(0, 0, kSide, kSide / 2), 255, 0, 0);
+         document.Image().SetRGB(wxRect(0, 0, kDoorSide, kDoorSide / 2), 255, 0, 0);
          return document.FinishChange(std::move(change), area);
      }},
 };
@@ -90,9 +90,9 @@ TEST(DocumentDoor, AChangeTooLargeToUndoIsStillJournalledAndAnnounced)
         TempDir dir;
         const std::string journal = dir.File("map.1.journal");
         auto budget = std::make_shared<c_HistoryBudget>(64 << 10);
-        c_MapDocument document(CreateBlackMap(kSide), budget);
+        c_MapDocument document(CreateBlackMap(kDoorSide), budget);
         document.SetJournal(
-            std::make_unique<c_MapJournal>(journal, c_JournalHead{c_MapSource::NewMap(kSide), "Map"}));
+            std::make_unique<c_MapJournal>(journal, c_JournalHead{c_MapSource::NewMap(kDoorSide), "Map"}));
         PaintComb(document);
         std::vector<c_DocumentChange> heard;
         document.Listen([&heard](const c_DocumentChange& change) { heard.push_back(change); });
@@ -106,7 +106,7 @@ TEST(DocumentDoor, AChangeTooLargeToUndoIsStillJournalledAndAnnounced)
 
         const c_RecoveredMap recovered = RecoverJournal(journal);
         ASSERT_EQ(recovered.outcome, c_RecoveryOutcome::Recovered) << recovered.error;
-        EXPECT_TRUE(SameImage(recovered.image, document.Image()))
+        EXPECT_TRUE(SameDoorImage(recovered.image, document.Image()))
             << "the journal replays what the map holds, not a map that never was";
     }
 }
@@ -116,7 +116,7 @@ TEST(DocumentDoor, AChangeTooLargeToUndoIsStillJournalledAndAnnounced)
 // modified by then.
 TEST(DocumentDoor, ListenersHearEveryKindOfChangeAfterItIsMade)
 {
-    c_MapDocument document(CreateBlackMap(kSide), std::make_shared<c_HistoryBudget>());
+    c_MapDocument document(CreateBlackMap(kDoorSide), std::make_shared<c_HistoryBudget>());
     struct c_Heard
     {
         c_PixelRect changed;
@@ -141,7 +141,7 @@ TEST(DocumentDoor, ListenersHearEveryKindOfChangeAfterItIsMade)
     document.EndStroke();
     expectHeard("the stroke's end", false, false, true);
     c_PixelRect changed;
-    document.BucketFill({2000, 2000}, kRed, changed);
+    document.BucketFill({2000, 2000}, kDoorRed, changed);
     expectHeard("a bucket fill", true, true, true);
     document.Undo();
     expectHeard("undo", true, false, true);
@@ -162,18 +162,18 @@ TEST(DocumentDoor, SavingAsAFileMakesItTheJournalsSource)
 {
     TempDir dir;
     const std::string journal = dir.File("map.1.journal");
-    c_MapDocument document(CreateBlackMap(kSide), std::make_shared<c_HistoryBudget>());
-    document.SetJournal(std::make_unique<c_MapJournal>(journal, c_JournalHead{c_MapSource::NewMap(kSide), "Map"}));
+    c_MapDocument document(CreateBlackMap(kDoorSide), std::make_shared<c_HistoryBudget>());
+    document.SetJournal(std::make_unique<c_MapJournal>(journal, c_JournalHead{c_MapSource::NewMap(kDoorSide), "Map"}));
     Stroke(document, *wxRED, {{10, 10}, {20, 20}});
     std::string error;
     ASSERT_TRUE(EncodePng(document.Image(), dir.File("map.png"), error)) << error;
     c_MapSource saved;
-    ASSERT_TRUE(c_MapSource::OfFile(dir.File("map.png"), kSide, saved));
+    ASSERT_TRUE(c_MapSource::OfFile(dir.File("map.png"), kDoorSide, saved));
     document.MarkSaved(saved);
     Stroke(document, *wxBLUE, {{30, 30}});
     document.Journal()->Flush();
     const c_RecoveredMap recovered = RecoverJournal(journal);
     EXPECT_EQ(recovered.outcome, c_RecoveryOutcome::Recovered) << recovered.error;
     EXPECT_EQ(recovered.head.source, saved);
-    EXPECT_TRUE(SameImage(recovered.image, document.Image()));
+    EXPECT_TRUE(SameDoorImage(recovered.image, document.Image()));
 }
