@@ -81,6 +81,23 @@ bool PressControlKey(wxWindow* window, const wxPoint& point, unsigned long keysy
     return PressKeysAt(window, point, keysym, true, shift);
 }
 
+bool HoldKey(const char* key, bool down)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    int eventBase, errorBase, major, minor;
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
+    const bool ok = XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor) && code != 0;
+    if (ok)
+    {
+        XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return ok;
+}
+
 bool WaitUntil(const std::function<bool()>& done)
 {
     for (int i = 0; i < 500 && !done(); ++i)

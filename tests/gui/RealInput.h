@@ -24,6 +24,10 @@ bool PressKey(wxWindow* window, const char* key, bool ctrl = false, bool shift =
 // the X key symbol. False when the X server cannot take test input.
 bool PressControlKey(wxWindow* window, const wxPoint& point, unsigned long keysym, bool shift = false);
 
+// Presses (down) or releases a key named as X names it ("space"), and
+// leaves it so. False when the X server cannot take test input.
+bool HoldKey(const char* key, bool down);
+
 // Lets events run until done() holds or about five seconds have passed;
 // returns done().
 bool WaitUntil(const std::function<bool()>& done);
