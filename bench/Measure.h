@@ -58,6 +58,7 @@ int OpenWxCommand(const std::string& path);
 int SaveCommand(const std::string& source, const std::string& path);
 int SaveWxCommand(const std::string& source, const std::string& path);
 int FillCommand(int side, int runs);
+int MovesCommand(int runs);
 int FillsCommand(int runs);
 int PaintCommand(int runs);
 int ZoomCommand(int runs);

@@ -33,6 +33,8 @@ const char* const kUsage =
     "  checks RUNS                    overview, coverage, find and snap on 16K; the overview's cost in a drag\n"
     "  strokes RUNS                   16K: a drag recorded for undo and not, 1000-pixel segments,\n"
     "                                 undo and redo of Flood Fill against the fill\n"
+    "  moves RUNS                     16K: painting with Paint Only On and without, shapes and a lasso\n"
+    "                                 filled, the outline of a shape being drawn\n"
     "  history-memory                 the undo history that 100 strokes on a 16K map keep\n"
     "  recovery RUNS MAP.png DIR      16K: a drag journalled and not, the journal of 100 strokes,\n"
     "                                 recovering from it against opening MAP.png\n"
@@ -91,6 +93,8 @@ int main(int argc, char** argv)
         return MapChecksCommand(Number(argv[2]));
     if (command == "strokes" && argc == 3)
         return StrokesCommand(Number(argv[2]));
+    if (command == "moves" && argc == 3)
+        return MovesCommand(Number(argv[2]));
     if (command == "history-memory" && argc == 2)
         return HistoryMemoryCommand();
     if (command == "recovery" && argc == 5)

@@ -199,6 +199,8 @@ measure_pixels() {
   echo "strokes and undo" >&2
   timed strokes "$measure" strokes $((pixel_runs * 2))
   timed history-memory "$measure" history-memory
+  echo "painting moves" >&2
+  timed moves "$measure" moves "$pixel_runs"
   echo "bucket fill and replace colour" >&2
   timed fills "$measure" fills "$pixel_runs"
   echo "recovery journals" >&2
@@ -219,6 +221,22 @@ measure_sessions() {
   timed gui-session xvfb-run -a -s "-screen 0 1920x1200x24" /usr/bin/time -f "%M" -o "$work/gui-rss.out" \
     "$build/bench/zp_gui_session" "$work/map-zp.png" "$work/gui-session.png"
   check_png "$work/gui-session.png" 16384 session
+}
+
+moves_rows() {
+  row "drag 16K, Paint Only On in force" "$(figure moves drag_only_on)" "the same drag without it" \
+    "$(figure moves drag)" 1.2 ""
+  row "1000-pixel segment 16K, Paint Only On in force" "$(figure moves segment_only_on)" "the same without it" \
+    "$(figure moves segment)" 1.2 ""
+  local shape
+  for shape in ellipse polygon lasso; do
+    row "$shape over most of 16K, filled as one step" "$(figure moves "$shape")" "300 ms allowed" 0.300 1.0 \
+      "record $(figure moves "${shape}_record_mib" | cut -d. -f1) MiB"
+    mib_row "  its working memory beyond the map and record" "$(figure moves "${shape}_working_mib")" \
+      "64 MiB allowed" 64 1.0
+  done
+  row "shape outline per motion: 16K ellipse at 1/8" "$(figure moves outline_ellipse)" "2 ms allowed" 0.002 1.0 ""
+  row "  the same, lasso of 10 000 points" "$(figure moves outline_lasso)" "2 ms allowed" 0.002 1.0 ""
 }
 
 # The table's columns, as printf formats and widths.
@@ -361,6 +379,7 @@ undo_rows() {
   row "  redo of that Flood Fill" "$(figure strokes fill_redo)" "the recorded fill" \
     "$(figure strokes fill_recorded)" 2 ""
   mib_row "  its undo record" "$(figure strokes fill_record_mib)" "a bit per pixel" 32 1.0
+  moves_rows
   mib_row "undo history of 100 strokes of 200 stamps, 16K" "$(figure history-memory history_mib)" \
     "allowed" 64 1.0
 }

@@ -14,39 +14,40 @@ int CellOf(int pixel, int side)
     return pixel >= 0 ? pixel / side : -((-pixel + side - 1) / side);
 }
 
-// The painted cells within a window of cells, with an empty cell all
-// round so that every edge has two sides to compare.
-class c_CellMask
+// The painted cells of each row of cells within a window of cells, as
+// sorted intervals of cells: the work follows the shape's edges, not its
+// area, so a shape over most of a 16K map outlines as quickly as a brush.
+struct c_CellInterval
 {
-public:
-    c_CellMask(const c_PixelRect& cells) : m_Cells(cells), m_Stride(cells.width + 2),
-        m_Inside(std::size_t(cells.width + 2) * (cells.height + 2), 0)
-    {
-    }
-
-    void Mark(int cellX, int cellY, int endCellX)
-    {
-        const int first = std::max(cellX, m_Cells.x);
-        const int end = std::min(endCellX, m_Cells.x + m_Cells.width);
-        if (cellY < m_Cells.y || cellY >= m_Cells.y + m_Cells.height || first >= end)
-            return;
-        std::uint8_t* row = &m_Inside[Index(first, cellY)];
-        std::fill(row, row + (end - first), 1);
-    }
-
-    bool At(int cellX, int cellY) const { return m_Inside[Index(cellX, cellY)] != 0; }
-    const c_PixelRect& Cells() const { return m_Cells; }
-
-private:
-    std::size_t Index(int cellX, int cellY) const
-    {
-        return std::size_t(cellY - m_Cells.y + 1) * m_Stride + (cellX - m_Cells.x + 1);
-    }
-
-    c_PixelRect m_Cells;
-    int m_Stride;
-    std::vector<std::uint8_t> m_Inside;
+    int begin;
+    int end;
 };
+using c_CellRow = std::vector<c_CellInterval>;
+
+std::vector<c_CellRow> CellRowsOf(const c_RowSpans& painted, const c_PixelRect& cells, int side)
+{
+    std::vector<c_CellRow> rows(std::size_t(cells.height));
+    for (const c_RowSpan& span : painted)
+    {
+        const int row = CellOf(span.y, side) - cells.y;
+        const int begin = std::max(CellOf(span.begin, side), cells.x);
+        const int end = std::min(CellOf(span.end - 1, side) + 1, cells.x + cells.width);
+        if (row >= 0 && row < cells.height && begin < end)
+            rows[std::size_t(row)].push_back({begin, end});
+    }
+    for (c_CellRow& row : rows)
+    {
+        std::sort(row.begin(), row.end(), [](const c_CellInterval& a, const c_CellInterval& b) { return a.begin < b.begin; });
+        c_CellRow merged;
+        for (const c_CellInterval& interval : row)
+            if (!merged.empty() && interval.begin <= merged.back().end)
+                merged.back().end = std::max(merged.back().end, interval.end);
+            else
+                merged.push_back(interval);
+        row.swap(merged);
+    }
+    return rows;
+}
 
 // Collects the lines, clipped to the view.
 class c_OutlineBuilder
@@ -83,42 +84,92 @@ void AddEdge(c_OutlineBuilder& builder, bool vertical, bool paintedBefore, int a
     builder.Add(outline.light, line(lightAt));
 }
 
-// Walks the edges across one direction, joining neighbouring edges that
-// face the same way into one line.
-void AddEdges(const c_CellMask& mask, bool vertical, int cellPixels, c_PixelPoint firstCell, c_OutlineBuilder& builder)
+// A vertical edge of one row of cells: at cell boundary x, painted on its
+// left (kind 1) or right (kind 2).
+struct c_VerticalEdge
 {
-    const c_PixelRect& cells = mask.Cells();
-    // Lines are "across" cell boundaries, each running "along" the other way.
-    const int acrossBegin = vertical ? cells.x : cells.y;
-    const int acrossEnd = acrossBegin + (vertical ? cells.width : cells.height);
-    const int alongBegin = vertical ? cells.y : cells.x;
-    const int alongEnd = alongBegin + (vertical ? cells.height : cells.width);
-    const int firstAcross = vertical ? firstCell.x : firstCell.y;
-    const int firstAlong = vertical ? firstCell.y : firstCell.x;
-    const auto inside = [&](int across, int along) {
-        return vertical ? mask.At(across, along) : mask.At(along, across);
+    int x;
+    int kind;
+    int startRow;
+    bool operator<(const c_VerticalEdge& o) const { return x != o.x ? x < o.x : kind < o.kind; }
+};
+
+// Vertical edges at the same boundary in rows one after the other join
+// into one line, ended where a row no longer has it.
+void AddVerticalEdges(const std::vector<c_CellRow>& rows, const c_PixelRect& cells, int cellPixels,
+                      c_PixelPoint firstCell, c_OutlineBuilder& builder)
+{
+    std::vector<c_VerticalEdge> open, now, next;
+    const auto end = [&](const c_VerticalEdge& edge, int row) {
+        AddEdge(builder, true, edge.kind == 1, (edge.x - firstCell.x) * cellPixels,
+                (edge.startRow - firstCell.y) * cellPixels, (row - edge.startRow) * cellPixels);
     };
-    for (int boundary = acrossBegin; boundary <= acrossEnd; ++boundary)
+    for (std::size_t r = 0; r <= rows.size(); ++r)
     {
-        int runStart = 0;
-        int runKind = 0;  // 0 none, 1 painted before the boundary, 2 after
-        for (int along = alongBegin; along <= alongEnd; ++along)
-        {
-            int kind = 0;
-            if (along < alongEnd)
+        const int row = cells.y + int(r);
+        now.clear();
+        if (r < rows.size())
+            for (const c_CellInterval& interval : rows[r])
             {
-                const bool before = inside(boundary - 1, along);
-                const bool after = inside(boundary, along);
-                kind = before == after ? 0 : before ? 1 : 2;
+                now.push_back({interval.begin, 2, row});
+                now.push_back({interval.end, 1, row});
             }
-            if (kind == runKind)
-                continue;
-            if (runKind != 0)
-                AddEdge(builder, vertical, runKind == 1, (boundary - firstAcross) * cellPixels,
-                        (runStart - firstAlong) * cellPixels, (along - runStart) * cellPixels);
-            runKind = kind;
-            runStart = along;
+        std::sort(now.begin(), now.end());
+        next.clear();
+        std::size_t i = 0, j = 0;
+        while (i < open.size() || j < now.size())
+        {
+            if (j == now.size() || (i < open.size() && open[i] < now[j]))
+                end(open[i++], row);
+            else if (i == open.size() || now[j] < open[i])
+                next.push_back(now[j++]);
+            else
+            {
+                next.push_back(open[i++]);
+                ++j;
+            }
         }
+        open.swap(next);
+    }
+}
+
+// The horizontal edges at the boundary above a row of cells: where exactly
+// one of the rows above and below is painted, joined into maximal lines.
+void AddHorizontalEdges(const c_CellRow& above, const c_CellRow& below, int boundary, int cellPixels,
+                        c_PixelPoint firstCell, c_OutlineBuilder& builder)
+{
+    std::vector<int> cuts;
+    for (const c_CellRow* row : {&above, &below})
+        for (const c_CellInterval& interval : *row)
+        {
+            cuts.push_back(interval.begin);
+            cuts.push_back(interval.end);
+        }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    const auto painted = [](const c_CellRow& row, std::size_t& at, int cell) {
+        while (at < row.size() && row[at].end <= cell)
+            ++at;
+        return at < row.size() && row[at].begin <= cell;
+    };
+    std::size_t inAbove = 0, inBelow = 0;
+    int runStart = 0, runKind = 0;
+    for (std::size_t c = 0; c < cuts.size(); ++c)
+    {
+        int kind = 0;
+        if (c + 1 < cuts.size())
+        {
+            const bool before = painted(above, inAbove, cuts[c]);
+            const bool after = painted(below, inBelow, cuts[c]);
+            kind = before == after ? 0 : before ? 1 : 2;
+        }
+        if (kind == runKind)
+            continue;
+        if (runKind != 0)
+            AddEdge(builder, false, runKind == 1, (boundary - firstCell.y) * cellPixels,
+                    (runStart - firstCell.x) * cellPixels, (cuts[c] - runStart) * cellPixels);
+        runKind = kind;
+        runStart = cuts[c];
     }
 }
 
@@ -163,10 +214,11 @@ c_BrushOutline OutlineOf(const c_RowSpans& painted, c_PixelPoint pointer, const 
     c_OutlineBuilder builder(viewWidth, viewHeight);
     if (cells.IsEmpty())
         return builder.Outline();
-    c_CellMask mask(cells);
-    for (const c_RowSpan& span : painted)
-        mask.Mark(CellOf(span.begin, side), CellOf(span.y, side), CellOf(span.end - 1, side) + 1);
-    AddEdges(mask, true, cellPixels, firstCell, builder);
-    AddEdges(mask, false, cellPixels, firstCell, builder);
+    const std::vector<c_CellRow> rows = CellRowsOf(painted, cells, side);
+    AddVerticalEdges(rows, cells, cellPixels, firstCell, builder);
+    const c_CellRow none;
+    for (std::size_t r = 0; r <= rows.size(); ++r)
+        AddHorizontalEdges(r > 0 ? rows[r - 1] : none, r < rows.size() ? rows[r] : none, cells.y + int(r), cellPixels,
+                           firstCell, builder);
     return builder.Outline();
 }

@@ -27,6 +27,18 @@ c_PixelRect PaintRowSpans(wxImage& image, const c_RowSpans& spans, const unsigne
                           const c_PaintableColours& paintable)
 {
     const bool everyColour = paintable.AllowsAll();
+    // Neighbouring pixels mostly share a colour: the last answer is kept.
+    std::uint32_t lastColour = 0;
+    bool lastAllowed = paintable.Allows(lastColour);
+    const auto allowed = [&](const unsigned char* pixel) {
+        const std::uint32_t colour = PackedColour(pixel);
+        if (colour != lastColour)
+        {
+            lastColour = colour;
+            lastAllowed = paintable.Allows(colour);
+        }
+        return lastAllowed;
+    };
     if (!image.IsOk())
         return {};
     const std::size_t width = static_cast<std::size_t>(image.GetWidth());
@@ -42,7 +54,7 @@ c_PixelRect PaintRowSpans(wxImage& image, const c_RowSpans& spans, const unsigne
         {
             unsigned char* pixel = data + (row + x) * kRgbChannels;
             unsigned char* pixelAlpha = alpha != nullptr ? alpha + row + x : nullptr;
-            if (IsPainted(pixel, pixelAlpha, rgb) || (!everyColour && !paintable.Allows(pixel)))
+            if (IsPainted(pixel, pixelAlpha, rgb) || (!everyColour && !allowed(pixel)))
                 continue;
             std::memcpy(pixel, rgb, kRgbChannels);
             if (pixelAlpha != nullptr)
