@@ -226,10 +226,10 @@ TEST_F(PaintingMovesTest, TheViewMovesByHandAndByKeys)
 {
     c_Canvas* canvas = StartWithMap();
     ASSERT_TRUE(HoldKey("space", true));
-    Pump(5);
+    ASSERT_TRUE(WaitUntil([] { return wxGetKeyState(WXK_SPACE); }));
     DragLeft(canvas, {{500, 500}, {400, 450}, {300, 400}});
     ASSERT_TRUE(HoldKey("space", false));
-    Pump(5);
+    ASSERT_TRUE(WaitUntil([] { return !wxGetKeyState(WXK_SPACE); }));
     EXPECT_EQ(canvas->GetVisibleBegin(), wxPosition(100, 200));
     const wxSize view = canvas->GetClientSize();
     Key("Right");
