@@ -88,7 +88,7 @@ void cBiomeImageFrame::BuildRow(int sliderStart)
     m_PointerText = new c_StatusField(row, 150);
     m_BiomeText = new c_StatusField(row, 200);
     m_ToolText = new c_StatusField(row, 160);
-    m_BrushText = new c_StatusField(row, 220);
+    m_BrushText = new c_StatusField(row, 320);
     m_OnlyOnText = new c_StatusField(row, 260);
     auto* rowLayout = new wxBoxSizer(wxHORIZONTAL);
     rowLayout->Add(m_ZoomSlider, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
