@@ -72,6 +72,18 @@ protected:
         m_Folder = DefaultRecoveryFolder();
         m_Painted = LeaveJournal(m_Folder, "1-a.1.journal");
         WriteWholeFile(m_Folder + "/1-a.2.journal", "damaged: not a journal, yet long enough for a record");
+        WriteWholeFile(m_Folder + "/1-a.3.journal", WithFirstStepLengthDamaged(ReadWholeFile(m_Folder + "/1-a.1.journal")));
+    }
+
+    // The length field of the record after the head made larger than the
+    // file: damage, not a step cut short, since the records after it are
+    // whole.
+    static std::string WithFirstStepLengthDamaged(std::string journal)
+    {
+        const auto byte = [&](std::size_t at) { return std::size_t(static_cast<unsigned char>(journal[at])); };
+        const std::size_t headLength = byte(8) | byte(9) << 8 | byte(10) << 16 | byte(11) << 24;
+        journal[16 + headLength + 11] = '\x7F';
+        return journal;
     }
 
     std::string m_Folder;
@@ -85,7 +97,7 @@ TEST_F(RecoveryQuestion, RecoverOpensWhatCanBeRecoveredAndKeepsTheRestAside)
     wxString labels;
     wxTEST_DIALOG(m_Frame->OfferRecovery(), ExpectRecoveryQuestion(wxID_YES, &shown, &labels));
     Pump();
-    EXPECT_EQ(shown.message, "Recover 2 maps that were not saved?");
+    EXPECT_EQ(shown.message, "Recover 3 maps that were not saved?");
     EXPECT_EQ(labels, "Recover/Discard");
 
     const std::vector<cBiomeImageFrame*> maps = MapWindows(m_Frame);
@@ -98,8 +110,11 @@ TEST_F(RecoveryQuestion, RecoverOpensWhatCanBeRecoveredAndKeepsTheRestAside)
     EXPECT_EQ(std::memcmp(recovered.GetData(), m_Painted.GetData(), std::size_t(4096) * 4096 * 3), 0);
 
     EXPECT_FALSE(FileExists(m_Folder + "/1-a.1.journal"));
-    EXPECT_TRUE(FileExists(m_Folder + "/1-a.2.journal.kept"));
-    EXPECT_NE(LogText().Find("1-a.2.journal.kept"), wxNOT_FOUND);
+    for (const char* kept : {"1-a.2.journal.kept", "1-a.3.journal.kept"})
+    {
+        EXPECT_TRUE(FileExists(m_Folder + "/" + kept)) << kept;
+        EXPECT_NE(LogText().Find(kept), wxNOT_FOUND) << kept;
+    }
     EXPECT_TRUE(m_Frame->GetLogWindow()->IsShown());
     EXPECT_FALSE(FileExists(m_Folder + "/1-a.lock")) << "the gone program's lock goes with its journals";
 }
@@ -113,6 +128,8 @@ TEST_F(RecoveryQuestion, DiscardDeletesTheJournals)
     EXPECT_TRUE(MapWindows(m_Frame).empty());
     EXPECT_FALSE(FileExists(m_Folder + "/1-a.1.journal"));
     EXPECT_FALSE(FileExists(m_Folder + "/1-a.2.journal"));
+    EXPECT_FALSE(FileExists(m_Folder + "/1-a.3.journal"));
     // Asked once: nothing is left to ask about.
     m_Frame->OfferRecovery();
 }
+
