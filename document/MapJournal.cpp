@@ -85,10 +85,11 @@ void c_MapJournal::Adopt(std::string stepRecords)
     Queue({c_Job::c_Kind::Records, {}, {}, {}, {}, std::move(stepRecords)});
 }
 
-void c_MapJournal::Flush()
+bool c_MapJournal::Flush()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
     m_Idle.wait(lock, [this] { return m_Jobs.empty() && !m_Busy; });
+    return !m_Stuck;
 }
 
 void c_MapJournal::Queue(c_Job job)
@@ -171,14 +172,14 @@ bool c_MapJournal::Append(const std::string& bytes)
     if (m_Stuck)
         return false;
     std::string data;
+    int error = 0;
     if (m_File < 0)
     {
-        m_File = ::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        error = CreateFile();
         m_Size = 0;
         data = FrameRecord(c_RecordKind::Head, EncodeHead(m_Head));
     }
     data += bytes;
-    int error = m_File < 0 ? errno : 0;
     for (std::size_t done = 0; error == 0 && done < data.size();)
     {
         const ssize_t written = ::write(m_File, data.data() + done, data.size() - done);
@@ -203,6 +204,23 @@ bool c_MapJournal::Append(const std::string& bytes)
         m_Report("Cannot write the recovery journal " + m_Path + " : " + std::strerror(error)
                  + " : the changes to " + m_Head.title + " from now until it is saved cannot be recovered");
     return false;
+}
+
+// The folder is synced as well as the file, so that after a power cut the
+// journal is found where it was written: a journal that replaces another
+// must be there before that one goes.
+int c_MapJournal::CreateFile()
+{
+    m_File = ::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_File < 0)
+        return errno;
+    const std::string folder = m_Path.substr(0, m_Path.find_last_of('/') + 1);
+    const int folderFile = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFile < 0)
+        return 0;
+    const int error = ::fsync(folderFile) != 0 && errno != EINVAL ? errno : 0;
+    ::close(folderFile);
+    return error;
 }
 
 void c_MapJournal::RemoveFile()

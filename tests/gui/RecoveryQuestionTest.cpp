@@ -8,6 +8,10 @@
 #include "image/Canvas.h"
 #include "raster/BlackMap.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -133,3 +137,39 @@ TEST_F(RecoveryQuestion, DiscardDeletesTheJournals)
     m_Frame->OfferRecovery();
 }
 
+// The new journal of a recovered map cannot be written (the process may
+// write no file beyond 64 bytes, as on a full disk): the old one stays
+// where a next start finds it, and the log says so.
+TEST_F(RecoveryQuestion, RecoverKeepsTheOldJournalWhenTheNewCannotBeWritten)
+{
+    const std::string old = m_Folder + "/1-a.1.journal";
+    const std::string journal = ReadWholeFile(old);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    c_ShownMessageBox shown;
+    wxString labels;
+    wxTEST_DIALOG(m_Frame->OfferRecovery(), ExpectRecoveryQuestion(wxID_YES, &shown, &labels));
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, SIG_DFL);
+    Pump();
+
+    ASSERT_EQ(MapWindows(m_Frame).size(), 1u) << "the map is recovered all the same";
+    EXPECT_TRUE(ReadWholeFile(old) == journal) << "the old journal is kept as it was";
+    EXPECT_NE(LogText().Find("Recovered Biome Image : its recovery journal cannot be written anew, so the old one is "
+                             "kept : " + old),
+              wxNOT_FOUND)
+        << LogText();
+    EXPECT_NE(LogText().Find("Cannot write the recovery journal"), wxNOT_FOUND) << "and why";
+    EXPECT_TRUE(m_Frame->GetLogWindow()->IsShown());
+    {
+        c_RecoveryFolder next(m_Folder);
+        c_LeftJournals left = next.FindLeftJournals();
+        ASSERT_EQ(left.Paths().size(), 1u) << "a next start finds the old journal";
+        EXPECT_EQ(left.Paths()[0], old);
+    }
+    std::remove(old.c_str());
+}

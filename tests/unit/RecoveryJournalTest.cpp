@@ -105,7 +105,7 @@ TEST_F(RecoveryJournal, RebuildsTheMapAfterEveryKindOfStep)
         const c_MapSource source = fromFile ? SavedSource() : c_MapSource::NewMap(kSide);
         c_JournalledMap map(m_Dir.Path(), source, fromFile ? SourceMap() : CreateBlackMap(kSide));
         const std::vector<wxImage> states = PaintSession(map.document);
-        map.Flush();
+        EXPECT_TRUE(map.document.Journal()->Flush());
         const c_RecoveredMap recovered = RecoverJournal(Journal());
         EXPECT_EQ(recovered.outcome, c_RecoveryOutcome::Recovered) << recovered.error;
         EXPECT_EQ(recovered.head.title, "Map");
@@ -219,7 +219,7 @@ TEST_F(RecoveryJournal, AFullDiskIsSaidOnceAndLeavesAWholeJournal)
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     Stroke(map.document, *wxBLUE, {{500, 500}, {1500, 1500}});
     Stroke(map.document, *wxGREEN, {{700, 500}, {1700, 1500}});
-    map.Flush();
+    EXPECT_FALSE(map.document.Journal()->Flush()) << "the journal does not hold them";
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, SIG_DFL);
 
