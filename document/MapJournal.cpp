@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -106,14 +104,16 @@ void c_MapJournal::Queue(c_Job job)
     m_Wake.notify_one();
 }
 
-// The journal's thread yields to painting: as a batch thread of lower
-// priority it never takes the processor from the painting thread when it
-// wakes for a step, on a machine whose cores are all busy.
+// The journal's thread has the painting's share of the processor: at nice
+// 10, on a machine whose cores were all busy, it got a tenth of a core and
+// finished steps reached the disk long after the release. As a batch
+// thread it still does not take the processor from the painting thread
+// the moment a step wakes it. Named, it is found in a list of threads.
 void c_MapJournal::Run()
 {
+    pthread_setname_np(pthread_self(), "map journal");
     sched_param batch{};
     pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;)
     {
