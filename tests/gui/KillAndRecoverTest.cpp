@@ -370,7 +370,8 @@ TEST(KillAndRecover, AJournalThatCannotBeWrittenAnewKeepsTheOldOne)
         disk->Free();
         EXPECT_TRUE(RecoverAndShow(screen, dir.Path(), expected, disk->FileSizeLimit(), [&] {
             const std::vector<std::string> left = Journals(folder);
-            return left.size() == 1 && left[0] != old && RecoverJournal(left[0]).outcome == c_RecoveryOutcome::Recovered;
+            return left.size() == 1 && left[0] != old
+                && RecoverJournal(left[0]).outcome == c_RecoveryOutcome::Recovered;
         })) << "once the disk has room";
         EXPECT_FALSE(FileExists(old)) << "carried on in a new journal";
     }

@@ -76,12 +76,13 @@ protected:
         m_Folder = DefaultRecoveryFolder();
         m_Painted = LeaveJournal(m_Folder, "1-a.1.journal");
         WriteWholeFile(m_Folder + "/1-a.2.journal", "damaged: not a journal, yet long enough for a record");
-        WriteWholeFile(m_Folder + "/1-a.3.journal", WithFirstStepLengthDamaged(ReadWholeFile(m_Folder + "/1-a.1.journal")));
+        WriteWholeFile(m_Folder + "/1-a.3.journal",
+                       WithFirstStepLengthDamaged(ReadWholeFile(m_Folder + "/1-a.1.journal")));
     }
 
-    // The length field of the record after the head made larger than the
-    // file: damage, not a step cut short, since the records after it are
-    // whole.
+    // The length field of the journal's only step made larger than the
+    // file: a step that cannot be read is kept, not deleted with the
+    // journal.
     static std::string WithFirstStepLengthDamaged(std::string journal)
     {
         const auto byte = [&](std::size_t at) { return std::size_t(static_cast<unsigned char>(journal[at])); };

@@ -114,8 +114,9 @@ TEST(JournalDamage, AFlippedByteIsDamageUnlessItIsInTheLastRecord)
             damaged[offset] = static_cast<char>(damaged[offset] ^ flip);
             WriteWholeFile(journal, damaged);
             const std::size_t record = small.RecordAt(offset);
-            const c_ExpectedRecovery expected = record == last ? c_ExpectedRecovery{c_RecoveryOutcome::RecoveredTornTail, last - 1}
-                                                       : c_ExpectedRecovery{c_RecoveryOutcome::Damaged};
+            const c_ExpectedRecovery expected = record == last
+                ? c_ExpectedRecovery{c_RecoveryOutcome::RecoveredTornTail, last - 1}
+                : c_ExpectedRecovery{c_RecoveryOutcome::Damaged};
             EXPECT_TRUE(RecoversAs(journal, expected, small))
                 << "byte " << offset << " of record " << record << " flipped by " << int(flip);
         }
