@@ -67,4 +67,5 @@ int MapChecksCommand(int runs);
 int StrokesCommand(int runs);
 int HistoryMemoryCommand();
 int RecoveryCommand(int runs, const std::string& mapFile, const std::string& folder);
+int JournalDelayCommand(int steps, const std::string& folder);
 int SessionCommand(const std::string& source, const std::string& path);

@@ -38,6 +38,8 @@ const char* const kUsage =
     "  history-memory                 the undo history that 100 strokes on a 16K map keep\n"
     "  recovery RUNS MAP.png DIR      16K: a drag journalled and not, the journal of 100 strokes,\n"
     "                                 recovering from it against opening MAP.png\n"
+    "  journal-delay STEPS DIR        16K: how long after the release each step's journal is written\n"
+    "                                 and flushed (run beside busy processes)\n"
     "  session IN.png OUT.png         open, paint, fill and save one map\n";
 
 int Usage()
@@ -99,6 +101,8 @@ int main(int argc, char** argv)
         return HistoryMemoryCommand();
     if (command == "recovery" && argc == 5)
         return RecoveryCommand(Number(argv[2]), argv[3], argv[4]);
+    if (command == "journal-delay" && argc == 4)
+        return JournalDelayCommand(Number(argv[2]), argv[3]);
     if (command == "session" && argc == 4)
         return SessionCommand(argv[2], argv[3]);
     return Usage();

@@ -17,9 +17,15 @@
 # Pixels) are held against their time limits, and the overview's upkeep
 # against the same drag without it.
 #
+# The recovery journal's delay, how long after each of 50 steps' release
+# the step is written and flushed, is measured with two endless loops at
+# normal priority beside the program, as other programs keep every core of
+# a two-core machine busy, and held against 100 ms.
+#
 #   bench/run.sh [PNG_RUNS [PIXEL_RUNS]]     (default 3 and 5)
 #   ZP_BENCH_ONLY=open bench/run.sh [RUNS]   only the open rows
 #   ZP_BENCH_ONLY=check bench/run.sh [RUNS]  only the command-line check and mask rows
+#   ZP_BENCH_ONLY=journal bench/run.sh       only the recovery journal rows
 #
 # Times are medians over the runs. This program's times are the operation's
 # own time inside its process; the peers' are whole-process wall times.
@@ -104,6 +110,8 @@ writers=(zp vips wx)
 make_maps() {
   timed make-map "$measure" make-map 16384 "$work/map-zp.png"
   check_png "$work/map-zp.png" 16384
+  # The other writers' files are for the open and check rows.
+  only open || only check || return 0
   vips copy "$work/map-zp.png" "$work/map-vips.png[filter=all]" || fail "vips cannot write map-vips.png"
   "$measure" save-wx "$work/map-zp.png" "$work/map-wx.png" >/dev/null || fail "wxWidgets cannot write map-wx.png"
   vips copy "$work/map-zp.png" "$work/map.v" || fail "vips cannot write map.v"
@@ -203,9 +211,37 @@ measure_pixels() {
   timed moves "$measure" moves "$pixel_runs"
   echo "bucket fill and replace colour" >&2
   timed fills "$measure" fills "$pixel_runs"
+}
+
+# Endless loops at normal priority, one for each of two cores, until
+# stop_busy: what other programs do to a busy machine.
+busy_pids=()
+start_busy() {
+  local i
+  for i in 1 2; do
+    sh -c 'while :; do :; done' &
+    busy_pids+=($!)
+  done
+}
+
+stop_busy() {
+  local pid
+  for pid in "${busy_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  busy_pids=()
+}
+trap stop_busy EXIT
+
+measure_journal() {
   echo "recovery journals" >&2
   mkdir -p "$work/journals"
   timed recovery "$measure" recovery "$pixel_runs" "$work/map-zp.png" "$work/journals"
+  echo "recovery journal beside two busy processes" >&2
+  start_busy
+  timed journal-delay "$measure" journal-delay 50 "$work/journals"
+  stop_busy
 }
 
 measure_checks() {
@@ -391,6 +427,9 @@ recovery_rows() {
   mib_row "journal of 100 strokes of 200 stamps, 16K" "$(figure recovery journal_mib)" \
     "their undo history" "$(figure recovery history_mib)" 2.0
   row "recover 16K after 100 strokes" "$(figure recovery recover)" "opening the map" "$(figure recovery open)" 2 ""
+  row "step journalled after its release, cores busy" "$(figure journal-delay delay)" "100 ms allowed" 0.100 1.0 ""
+  row "  the worst of $(figure journal-delay steps | cut -d. -f1) steps" "$(figure journal-delay delay_worst)" \
+    "100 ms allowed" 0.100 1.0 ""
 }
 
 print_header() {
@@ -435,6 +474,12 @@ other_rows() {
     "save $(figure gui-session save_seconds) s"
 }
 
+# Whether the rows of that name are measured: all of them, or those that
+# ZP_BENCH_ONLY names.
+only() {
+  [ -z "${ZP_BENCH_ONLY:-}" ] || [ "$ZP_BENCH_ONLY" = "$1" ]
+}
+
 main() {
   install_peers
   echo "building Release into $build" >&2
@@ -444,18 +489,22 @@ main() {
   # The GUI sessions journal their maps here, not among the user's.
   export XDG_STATE_HOME="$work/state"
   make_maps
-  [ "${ZP_BENCH_ONLY:-}" = check ] || measure_open
-  [ "${ZP_BENCH_ONLY:-}" = open ] || measure_command_line
-  if [ -z "${ZP_BENCH_ONLY:-}" ]; then
+  if only open; then measure_open; fi
+  if only check; then measure_command_line; fi
+  if only all; then
     measure_save
     measure_pixels
+  fi
+  if only journal; then measure_journal; fi
+  if only all; then
     measure_checks
     measure_sessions
   fi
   print_header
-  [ "${ZP_BENCH_ONLY:-}" = check ] || open_rows
-  [ "${ZP_BENCH_ONLY:-}" = open ] || command_line_rows
-  [ -n "${ZP_BENCH_ONLY:-}" ] || other_rows
+  if only open; then open_rows; fi
+  if only check; then command_line_rows; fi
+  if only all; then other_rows; fi
+  if [ "${ZP_BENCH_ONLY:-}" = journal ]; then recovery_rows; fi
   rm -f "$work"/*.png "$work"/*.v
   if [ ${#failures[@]} -gt 0 ]; then
     printf 'FAILED: %s\n' "${failures[@]}"

@@ -3,9 +3,9 @@
 #include <libdeflate.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace
 {
@@ -89,9 +89,29 @@ std::uint32_t Checksum(const char* bytes, std::size_t length)
     return libdeflate_crc32(0, bytes, length);
 }
 
-bool AllZero(const std::string& bytes, std::size_t from)
+// Whether a whole, sound record begins at the offset.
+bool IsSoundRecordAt(const std::string& bytes, std::size_t at)
 {
-    return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(), [](char c) { return c == 0; });
+    const std::size_t left = bytes.size() - at;
+    if (left < kFrameHead + kFrameTail || std::memcmp(bytes.data() + at, kRecordMark, sizeof kRecordMark) != 0)
+        return false;
+    const std::uint32_t kind = GetU32(bytes.data() + at + 4);
+    const std::uint64_t length = GetU32(bytes.data() + at + 8);
+    if (length > left - kFrameHead - kFrameTail
+        || (kind != std::uint32_t(c_RecordKind::Head) && kind != std::uint32_t(c_RecordKind::Step)))
+        return false;
+    const std::size_t end = at + kFrameHead + length;
+    return Checksum(bytes.data() + at + 4, 8 + length) == GetU32(bytes.data() + end);
+}
+
+// Whether any sound record begins after the offset.
+bool SoundRecordAfter(const std::string& bytes, std::size_t at)
+{
+    const std::string_view mark(kRecordMark, sizeof kRecordMark);
+    for (std::size_t found = bytes.find(mark, at + 1); found != std::string::npos; found = bytes.find(mark, found + 1))
+        if (IsSoundRecordAt(bytes, found))
+            return true;
+    return false;
 }
 }
 
@@ -115,44 +135,26 @@ std::string FrameRecord(c_RecordKind kind, const std::string& payload)
     return frame;
 }
 
-// A record that reaches the end of the file, or garbage that is only zeros
-// (a file grown but not yet written), is a torn tail; a bad record with
-// whole records after it is damage.
+// Records are only ever appended, so a write cut short leaves its record,
+// garbled or shortened, last. A bad record is therefore a torn tail when no
+// sound record follows it, and damage when one does: its length field may
+// be what is bad, so where the next record begins is searched for, not
+// taken from it.
 c_SplitJournal SplitRecords(const std::string& bytes)
 {
     c_SplitJournal split;
     std::size_t at = 0;
     while (at < bytes.size())
     {
-        const std::size_t left = bytes.size() - at;
-        if (left < kFrameHead + kFrameTail)
+        if (!IsSoundRecordAt(bytes, at))
         {
-            split.damage = c_JournalDamage::TornTail;
+            split.damage = SoundRecordAfter(bytes, at) ? c_JournalDamage::Damaged : c_JournalDamage::TornTail;
             break;
         }
-        if (std::memcmp(bytes.data() + at, kRecordMark, sizeof kRecordMark) != 0)
-        {
-            split.damage = AllZero(bytes, at) ? c_JournalDamage::TornTail : c_JournalDamage::Damaged;
-            break;
-        }
-        const std::uint32_t kind = GetU32(bytes.data() + at + 4);
-        const std::uint64_t length = GetU32(bytes.data() + at + 8);
-        if (length > left - kFrameHead - kFrameTail)
-        {
-            split.damage = c_JournalDamage::TornTail;
-            break;
-        }
-        const std::size_t end = at + kFrameHead + length + kFrameTail;
-        const bool sound = Checksum(bytes.data() + at + 4, 8 + length) == GetU32(bytes.data() + end - kFrameTail)
-            && (kind == std::uint32_t(c_RecordKind::Head) || kind == std::uint32_t(c_RecordKind::Step));
-        if (!sound)
-        {
-            split.damage = end == bytes.size() || AllZero(bytes, end) ? c_JournalDamage::TornTail
-                                                                      : c_JournalDamage::Damaged;
-            break;
-        }
-        split.records.push_back({static_cast<c_RecordKind>(kind), bytes.substr(at + kFrameHead, length)});
-        at = end;
+        const std::size_t length = GetU32(bytes.data() + at + 8);
+        split.records.push_back(
+            {static_cast<c_RecordKind>(GetU32(bytes.data() + at + 4)), bytes.substr(at + kFrameHead, length)});
+        at += kFrameHead + length + kFrameTail;
         split.wholeBytes = at;
     }
     return split;

@@ -68,8 +68,11 @@ c_RecoveredMap RecoverJournal(const std::string& journalPath, const MapSizeKnown
     if (split.records[0].kind != c_RecordKind::Head || !DecodeHead(split.records[0].payload, map.head)
         || !IsStandardMapSide(map.head.source.side))
         return Refused(c_RecoveryOutcome::Damaged, "its head is damaged");
+    // A step cut short is not nothing: it is kept for whoever wants to look.
     if (split.records.size() == 1)
-        return Refused(c_RecoveryOutcome::Empty, "it holds no step");
+        return split.damage == c_JournalDamage::None
+            ? Refused(c_RecoveryOutcome::Empty, "it holds no step")
+            : Refused(c_RecoveryOutcome::Damaged, "its first step is cut short");
     if (!OpenSource(map, sizeKnown))
         return Refused(c_RecoveryOutcome::SourceChanged, map.error);
     const std::uint64_t pixels = std::uint64_t(map.head.source.side) * map.head.source.side;

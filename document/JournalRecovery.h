@@ -13,9 +13,10 @@ enum class c_RecoveryOutcome
     Recovered,
     // Rebuilt up to its last whole step; the one after it was cut short.
     RecoveredTornTail,
-    // Holds no step: nothing to recover.
+    // Whole, and holds no step: nothing to recover.
     Empty,
-    // Damaged before its end: nothing is trusted.
+    // Damaged before its end, or holding no whole step: nothing is trusted,
+    // and nothing of it may be deleted.
     Damaged,
     // Its source file is gone, changed since or cannot be opened.
     SourceChanged

@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -85,10 +83,11 @@ void c_MapJournal::Adopt(std::string stepRecords)
     Queue({c_Job::c_Kind::Records, {}, {}, {}, {}, std::move(stepRecords)});
 }
 
-void c_MapJournal::Flush()
+bool c_MapJournal::Flush()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
     m_Idle.wait(lock, [this] { return m_Jobs.empty() && !m_Busy; });
+    return !m_Stuck;
 }
 
 void c_MapJournal::Queue(c_Job job)
@@ -105,14 +104,16 @@ void c_MapJournal::Queue(c_Job job)
     m_Wake.notify_one();
 }
 
-// The journal's thread yields to painting: as a batch thread of lower
-// priority it never takes the processor from the painting thread when it
-// wakes for a step, on a machine whose cores are all busy.
+// The journal's thread has the painting's share of the processor: at nice
+// 10, on a machine whose cores were all busy, it got a tenth of a core and
+// finished steps reached the disk long after the release. As a batch
+// thread it still does not take the processor from the painting thread
+// the moment a step wakes it. Named, it is found in a list of threads.
 void c_MapJournal::Run()
 {
+    pthread_setname_np(pthread_self(), "map journal");
     sched_param batch{};
     pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;)
     {
@@ -171,14 +172,14 @@ bool c_MapJournal::Append(const std::string& bytes)
     if (m_Stuck)
         return false;
     std::string data;
+    int error = 0;
     if (m_File < 0)
     {
-        m_File = ::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        error = CreateFile();
         m_Size = 0;
         data = FrameRecord(c_RecordKind::Head, EncodeHead(m_Head));
     }
     data += bytes;
-    int error = m_File < 0 ? errno : 0;
     for (std::size_t done = 0; error == 0 && done < data.size();)
     {
         const ssize_t written = ::write(m_File, data.data() + done, data.size() - done);
@@ -203,6 +204,23 @@ bool c_MapJournal::Append(const std::string& bytes)
         m_Report("Cannot write the recovery journal " + m_Path + " : " + std::strerror(error)
                  + " : the changes to " + m_Head.title + " from now until it is saved cannot be recovered");
     return false;
+}
+
+// The folder is synced as well as the file, so that after a power cut the
+// journal is found where it was written: a journal that replaces another
+// must be there before that one goes.
+int c_MapJournal::CreateFile()
+{
+    m_File = ::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_File < 0)
+        return errno;
+    const std::string folder = m_Path.substr(0, m_Path.find_last_of('/') + 1);
+    const int folderFile = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFile < 0)
+        return 0;
+    const int error = ::fsync(folderFile) != 0 && errno != EINVAL ? errno : 0;
+    ::close(folderFile);
+    return error;
 }
 
 void c_MapJournal::RemoveFile()

@@ -42,8 +42,9 @@ public:
     void Saved(const c_MapSource& source);
     // Steps recorded before (framed records), with which the map starts.
     void Adopt(std::string stepRecords);
-    // Waits until everything asked so far is on disk.
-    void Flush();
+    // Waits until everything asked so far is done; false when some of it
+    // could not be written, so that the journal does not hold it.
+    bool Flush();
 
 private:
     struct c_Job
@@ -67,6 +68,7 @@ private:
     void Run();
     void Do(c_Job& job);
     bool Append(const std::string& bytes);
+    int CreateFile();
     void RemoveFile();
 
     const std::string m_Path;

@@ -10,6 +10,19 @@
 
 #include <optional>
 
+namespace
+{
+// The old journal goes only once the new one holds its steps on disk:
+// until then it is all a next start could recover from.
+bool CarryStepsOn(c_MapDocument& document, std::string stepRecords)
+{
+    if (document.Journal() == nullptr)
+        return false;
+    document.Journal()->Adopt(std::move(stepRecords));
+    return document.Journal()->Flush();
+}
+}
+
 void cZonePainterFrame::AttachJournal(cBiomeImageFrame* frame, const c_MapSource& source)
 {
     if (!m_Recovery->IsOk())
@@ -76,13 +89,15 @@ void cZonePainterFrame::RecoverMap(const std::string& journal, c_LeftJournals& l
     c_MapDocument& document = frame->GetCanvas()->GetDocument();
     document.MarkUnsaved();
     AttachJournal(frame, map.head.source);
-    // The old journal goes only once the new one holds its steps.
-    if (document.Journal() != nullptr)
-    {
-        document.Journal()->Adopt(std::move(map.stepRecords));
-        document.Journal()->Flush();
-    }
+    const bool carriedOn = CarryStepsOn(document, std::move(map.stepRecords));
     OpenImageFrame(frame);
-    left.Remove(journal);
-    Log("Recovered " + title + "\n");
+    if (carriedOn)
+    {
+        left.Remove(journal);
+        Log("Recovered " + title + "\n");
+        return;
+    }
+    Log("Recovered " + title + " : its recovery journal cannot be written anew, so the old one is kept : " + journalName
+        + "\n");
+    ShowLogWindow();
 }

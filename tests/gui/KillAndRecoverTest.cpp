@@ -9,10 +9,14 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iostream>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -36,13 +40,23 @@ const wxSize kView(800, 560);
 class c_ChildProgram
 {
 public:
-    c_ChildProgram(const std::string& dir, const char* mapFile)
+    // A file size limit below the journal's makes a disk that the journal
+    // cannot be written to, as a full one.
+    c_ChildProgram(const std::string& dir, const char* mapFile, rlim_t fileSizeLimit = RLIM_INFINITY)
     {
         m_Pid = fork();
         if (m_Pid != 0)
             return;
         if (chdir(dir.c_str()) != 0)
             _exit(126);
+        if (fileSizeLimit != RLIM_INFINITY)
+        {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            struct sigaction ignore = {};
+            ignore.sa_handler = SIG_IGN;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || sigaction(SIGXFSZ, &ignore, nullptr) != 0)
+                _exit(126);
+        }
         setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
         execl(ZONE_PAINTER_PROGRAM, ZONE_PAINTER_PROGRAM, mapFile, static_cast<char*>(nullptr));
         _exit(127);
@@ -217,4 +231,148 @@ TEST(KillAndRecover, TheMapComesBackAsTheKilledProgramShowedIt)
     ASSERT_EQ(again.outcome, c_RecoveryOutcome::Recovered) << again.error;
     EXPECT_TRUE(SameMap(again.image, journalled.image)) << "every pixel of the recovered map";
     EXPECT_EQ(ReadWholeFile(dir.File("map.png")), mapFile) << "the user's file is never written";
+}
+
+namespace
+{
+// The state folder's disk, full in one of two ways.
+class c_FullStateFolder
+{
+public:
+    virtual ~c_FullStateFolder() = default;
+    // Empty when it is made, else why it cannot be.
+    virtual std::string Make(const std::string& folder) = 0;
+    virtual void Fill() {}
+    virtual rlim_t FileSizeLimit() const { return RLIM_INFINITY; }
+    virtual void Free() = 0;
+};
+
+// A small tmpfs filled to the last byte; mounting needs root.
+class c_FullTmpfs : public c_FullStateFolder
+{
+public:
+    ~c_FullTmpfs() override
+    {
+        if (!m_Folder.empty())
+            umount2(m_Folder.c_str(), MNT_DETACH);
+    }
+    std::string Make(const std::string& folder) override
+    {
+        if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k,mode=0700") != 0)
+            return std::string("a tmpfs cannot be mounted here: ") + std::strerror(errno);
+        m_Folder = folder;
+        return {};
+    }
+    void Fill() override
+    {
+        FILE* filler = std::fopen((m_Folder + "/filler").c_str(), "wb");
+        const std::string block(4096, 'x');
+        while (filler != nullptr && std::fwrite(block.data(), 1, block.size(), filler) == block.size()
+               && std::fflush(filler) == 0)
+        {
+        }
+        if (filler != nullptr)
+            std::fclose(filler);
+    }
+    void Free() override { std::remove((m_Folder + "/filler").c_str()); }
+
+private:
+    std::string m_Folder;
+};
+
+// No root needed: the program may write no file beyond 8 KiB.
+class c_FileSizeLimit : public c_FullStateFolder
+{
+public:
+    std::string Make(const std::string&) override { return {}; }
+    rlim_t FileSizeLimit() const override { return m_Limit; }
+    void Free() override { m_Limit = RLIM_INFINITY; }
+
+private:
+    rlim_t m_Limit = 8192;
+};
+
+// A gone program's journal of one step over the view's part of the map: a
+// pixel of its own colour each, so that the journal is larger than the
+// limit above. Returns the map after the step.
+wxImage LeaveJournalOfMap(const std::string& mapFile, const std::string& journal)
+{
+    wxImage map = RecoveryMarkedMap();
+    c_MapSource source;
+    c_MapSource::OfFile(mapFile, kRecoveryMapSide, source);
+    c_ColourRuns runs;
+    for (std::uint32_t y = 0; y < 70; ++y)
+        for (std::uint32_t x = kMarkSide; x < 100; ++x)
+        {
+            const std::uint32_t colour = 0xFF000000u | (y * 2654435761u + x * 40503u) % 0xFFFFFFu;
+            runs.push_back({y * kRecoveryMapSide + x, 1, colour});
+            map.SetRGB(int(x), int(y), colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+        }
+    WriteWholeFile(journal, FrameRecord(c_RecordKind::Head, EncodeHead({source, "map.png"}))
+                                + FrameRecord(c_RecordKind::Step, EncodeStep(runs)));
+    return map;
+}
+
+// The program asked to recover, the map shown, and the program gone.
+::testing::AssertionResult RecoverAndShow(const c_Screen& screen, const std::string& dir, const wxImage& expected,
+                                          rlim_t fileSizeLimit, std::function<bool()> beforeKill)
+{
+    c_ChildProgram program(dir, nullptr, fileSizeLimit);
+    if (!WaitFor([&] { return screen.FocusWindowNarrowerThan("Zone Painter", 1000); }))
+        return ::testing::AssertionFailure() << "no question about recovering";
+    screen.Press("Return");
+    wxPoint origin;
+    if (!FindMap(screen, origin))
+        return ::testing::AssertionFailure() << "no map shown";
+    if (!WaitFor([&] { return ViewShowsMap(screen.Grab(wxRect(origin, kView)), expected); }, 20))
+        return ::testing::AssertionFailure() << ViewShowsMap(screen.Grab(wxRect(origin, kView)), expected).message();
+    if (!WaitFor(beforeKill, 10))
+        return ::testing::AssertionFailure() << "the journals are not as they should be before the kill";
+    return ::testing::AssertionSuccess();
+}
+}
+
+// A recovered map whose new journal cannot be written keeps its old one:
+// killed again, the program still has the work to give back once the disk
+// has room.
+TEST(KillAndRecover, AJournalThatCannotBeWrittenAnewKeepsTheOldOne)
+{
+    const c_Screen screen;
+    ASSERT_TRUE(screen.IsOk()) << "no X server with XTest";
+    const std::pair<const char*, std::function<std::unique_ptr<c_FullStateFolder>()>> disks[] = {
+        {"a full tmpfs", [] { return std::make_unique<c_FullTmpfs>(); }},
+        {"a file size limit", [] { return std::make_unique<c_FileSizeLimit>(); }}};
+    for (const auto& [what, makeDisk] : disks)
+    {
+        SCOPED_TRACE(what);
+        const TempDir dir;
+        const std::string folder = dir.File("state/zone-painter/recovery");
+        std::filesystem::create_directories(folder);
+        // Goes before the folder does.
+        const std::unique_ptr<c_FullStateFolder> disk = makeDisk();
+        const std::string cannot = disk->Make(folder);
+        if (!cannot.empty())
+        {
+            std::cout << "[  SKIPPED ] " << what << ": " << cannot << std::endl;
+            continue;
+        }
+        std::string error;
+        ASSERT_TRUE(EncodePng(RecoveryMarkedMap(), dir.File("map.png"), error)) << error;
+        const std::string old = folder + "/1-a.1.journal";
+        const wxImage expected = LeaveJournalOfMap(dir.File("map.png"), old);
+        const std::string journal = ReadWholeFile(old);
+        ASSERT_GT(journal.size(), 8192u);
+        disk->Fill();
+
+        EXPECT_TRUE(RecoverAndShow(screen, dir.Path(), expected, disk->FileSizeLimit(), [] { return true; }));
+        ASSERT_TRUE(ReadWholeFile(old) == journal) << "the old journal is kept as it was";
+
+        disk->Free();
+        EXPECT_TRUE(RecoverAndShow(screen, dir.Path(), expected, disk->FileSizeLimit(), [&] {
+            const std::vector<std::string> left = Journals(folder);
+            return left.size() == 1 && left[0] != old
+                && RecoverJournal(left[0]).outcome == c_RecoveryOutcome::Recovered;
+        })) << "once the disk has room";
+        EXPECT_FALSE(FileExists(old)) << "carried on in a new journal";
+    }
 }

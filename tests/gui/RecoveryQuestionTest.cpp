@@ -9,6 +9,10 @@
 #include "raster/BlackMap.h"
 
 #include <algorithm>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -75,6 +79,19 @@ protected:
         m_Folder = DefaultRecoveryFolder();
         m_Painted = LeaveJournal(m_Folder, "1-a.1.journal");
         WriteWholeFile(m_Folder + "/1-a.2.journal", "damaged: not a journal, yet long enough for a record");
+        WriteWholeFile(m_Folder + "/1-a.3.journal",
+                       WithFirstStepLengthDamaged(ReadWholeFile(m_Folder + "/1-a.1.journal")));
+    }
+
+    // The length field of the journal's only step made larger than the
+    // file: a step that cannot be read is kept, not deleted with the
+    // journal.
+    static std::string WithFirstStepLengthDamaged(std::string journal)
+    {
+        const auto byte = [&](std::size_t at) { return std::size_t(static_cast<unsigned char>(journal[at])); };
+        const std::size_t headLength = byte(8) | byte(9) << 8 | byte(10) << 16 | byte(11) << 24;
+        journal[16 + headLength + 11] = '\x7F';
+        return journal;
     }
 
     std::string m_Folder;
@@ -88,7 +105,7 @@ TEST_F(RecoveryQuestion, RecoverOpensWhatCanBeRecoveredAndKeepsTheRestAside)
     wxString labels;
     wxTEST_DIALOG(m_Frame->OfferRecovery(), ExpectRecoveryQuestion(wxID_YES, &shown, &labels));
     Pump();
-    EXPECT_EQ(shown.message, "Recover 2 maps that were not saved?");
+    EXPECT_EQ(shown.message, "Recover 3 maps that were not saved?");
     EXPECT_EQ(labels, "Recover/Discard");
 
     const std::vector<cBiomeImageFrame*> maps = MapWindows(m_Frame);
@@ -101,8 +118,11 @@ TEST_F(RecoveryQuestion, RecoverOpensWhatCanBeRecoveredAndKeepsTheRestAside)
     EXPECT_EQ(std::memcmp(recovered.GetData(), m_Painted.GetData(), std::size_t(4096) * 4096 * 3), 0);
 
     EXPECT_FALSE(FileExists(m_Folder + "/1-a.1.journal"));
-    EXPECT_TRUE(FileExists(m_Folder + "/1-a.2.journal.kept"));
-    EXPECT_NE(LogText().Find("1-a.2.journal.kept"), wxNOT_FOUND);
+    for (const char* kept : {"1-a.2.journal.kept", "1-a.3.journal.kept"})
+    {
+        EXPECT_TRUE(FileExists(m_Folder + "/" + kept)) << kept;
+        EXPECT_NE(LogText().Find(kept), wxNOT_FOUND) << kept;
+    }
     EXPECT_TRUE(m_Frame->GetLogWindow()->IsShown());
     EXPECT_FALSE(FileExists(m_Folder + "/1-a.lock")) << "the gone program's lock goes with its journals";
 }
@@ -116,6 +136,7 @@ TEST_F(RecoveryQuestion, DiscardDeletesTheJournals)
     EXPECT_TRUE(MapWindows(m_Frame).empty());
     EXPECT_FALSE(FileExists(m_Folder + "/1-a.1.journal"));
     EXPECT_FALSE(FileExists(m_Folder + "/1-a.2.journal"));
+    EXPECT_FALSE(FileExists(m_Folder + "/1-a.3.journal"));
     // Asked once: nothing is left to ask about.
     m_Frame->OfferRecovery();
 }
@@ -171,4 +192,41 @@ TEST_F(RecoveryQuestion, SaveOfARecoveredMapWritesTheFileItCameFromOrAsksForOne)
         const std::string named = c.title.StartsWith("/") ? c.title.ToStdString() : File(c.title.ToStdString());
         EXPECT_FALSE(FileExists(named)) << "a file named after the title";
     }
+}
+
+// The new journal of a recovered map cannot be written (the process may
+// write no file beyond 64 bytes, as on a full disk): the old one stays
+// where a next start finds it, and the log says so.
+TEST_F(RecoveryQuestion, RecoverKeepsTheOldJournalWhenTheNewCannotBeWritten)
+{
+    const std::string old = m_Folder + "/1-a.1.journal";
+    const std::string journal = ReadWholeFile(old);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    c_ShownMessageBox shown;
+    wxString labels;
+    wxTEST_DIALOG(m_Frame->OfferRecovery(), ExpectRecoveryQuestion(wxID_YES, &shown, &labels));
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, SIG_DFL);
+    Pump();
+
+    ASSERT_EQ(MapWindows(m_Frame).size(), 1u) << "the map is recovered all the same";
+    EXPECT_TRUE(ReadWholeFile(old) == journal) << "the old journal is kept as it was";
+    EXPECT_NE(LogText().Find("Recovered Biome Image : its recovery journal cannot be written anew, so the old one is "
+                             "kept : " + old),
+              wxNOT_FOUND)
+        << LogText();
+    EXPECT_NE(LogText().Find("Cannot write the recovery journal"), wxNOT_FOUND) << "and why";
+    EXPECT_TRUE(m_Frame->GetLogWindow()->IsShown());
+    {
+        c_RecoveryFolder next(m_Folder);
+        c_LeftJournals left = next.FindLeftJournals();
+        ASSERT_EQ(left.Paths().size(), 1u) << "a next start finds the old journal";
+        EXPECT_EQ(left.Paths()[0], old);
+    }
+    std::remove(old.c_str());
 }

@@ -14,9 +14,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <set>
 
 namespace
 {
@@ -105,7 +108,7 @@ TEST_F(RecoveryJournal, RebuildsTheMapAfterEveryKindOfStep)
         const c_MapSource source = fromFile ? SavedSource() : c_MapSource::NewMap(kSide);
         c_JournalledMap map(m_Dir.Path(), source, fromFile ? SourceMap() : CreateBlackMap(kSide));
         const std::vector<wxImage> states = PaintSession(map.document);
-        map.Flush();
+        EXPECT_TRUE(map.document.Journal()->Flush());
         const c_RecoveredMap recovered = RecoverJournal(Journal());
         EXPECT_EQ(recovered.outcome, c_RecoveryOutcome::Recovered) << recovered.error;
         EXPECT_EQ(recovered.head.title, "Map");
@@ -219,7 +222,7 @@ TEST_F(RecoveryJournal, AFullDiskIsSaidOnceAndLeavesAWholeJournal)
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     Stroke(map.document, *wxBLUE, {{500, 500}, {1500, 1500}});
     Stroke(map.document, *wxGREEN, {{700, 500}, {1700, 1500}});
-    map.Flush();
+    EXPECT_FALSE(map.document.Journal()->Flush()) << "the journal does not hold them";
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, SIG_DFL);
 
@@ -227,6 +230,36 @@ TEST_F(RecoveryJournal, AFullDiskIsSaidOnceAndLeavesAWholeJournal)
     EXPECT_NE(map.problems[0].find(Journal()), std::string::npos);
     EXPECT_EQ(ReadWholeFile(Journal()), whole);
     EXPECT_EQ(RecoverJournal(Journal()).outcome, c_RecoveryOutcome::Recovered);
+}
+
+namespace
+{
+std::set<std::string> ThreadsOfThisProcess()
+{
+    std::set<std::string> threads;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        threads.insert(entry.path().filename().string());
+    return threads;
+}
+}
+
+// On a machine whose cores are all busy, a journal thread of lower priority
+// than the painting got a tenth of a core and fell seconds behind.
+TEST_F(RecoveryJournal, ItsThreadHasThePaintingsShareOfTheProcessor)
+{
+    const std::set<std::string> before = ThreadsOfThisProcess();
+    c_JournalledMap map(m_Dir.Path(), c_MapSource::NewMap(kSide), CreateBlackMap(kSide));
+    Stroke(map.document, *wxRED, {{10, 10}});
+    map.Flush();
+    std::vector<std::string> started;
+    for (const std::string& thread : ThreadsOfThisProcess())
+        if (before.count(thread) == 0)
+            started.push_back(thread);
+    ASSERT_EQ(started.size(), 1u) << "the journal's thread";
+    errno = 0;
+    const int painting = getpriority(PRIO_PROCESS, 0);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(std::stoi(started[0]))), painting);
+    EXPECT_EQ(errno, 0);
 }
 
 namespace
