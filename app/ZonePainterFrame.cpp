@@ -39,6 +39,8 @@ wxBEGIN_EVENT_TABLE(cZonePainterFrame, wxMDIParentFrame)
     EVT_MENU(ID_CLEAN_UP_SPECKS, cZonePainterFrame::OnCleanUpSpecks)
     EVT_MENU(ID_EXPORT_BIOME_MASKS, cZonePainterFrame::OnExportBiomeMasks)
     EVT_UPDATE_UI_RANGE(ID_CHECK_MAP, ID_EXPORT_BIOME_MASKS, cZonePainterFrame::OnUpdateMapCommand)
+    EVT_MENU(ID_SMOOTH_BORDERS, cZonePainterFrame::OnSmoothBorders)
+    EVT_UPDATE_UI(ID_SMOOTH_BORDERS, cZonePainterFrame::OnUpdateMapCommand)
     EVT_MENU(ID_LOAD_PALETTE, cZonePainterFrame::OnLoadPalette)
     EVT_MENU(ID_SAVE_PALETTE, cZonePainterFrame::OnSavePalette)
     EVT_MENU(ID_LOAD_PAINT_BRUSH, cZonePainterFrame::OnLoadPaintBrush)
@@ -158,6 +160,8 @@ void cZonePainterFrame::AddNewMenuItems()
     for (const auto& choice : choices)
         tools->AppendRadioItem(ID_TOOL_PAINT_BRUSH + static_cast<int>(choice.kind),
                                wxString(ToolName(choice.kind)) + "\t" + choice.key);
+    tools->AppendSeparator();
+    tools->Append(ID_SMOOTH_BORDERS, "Smooth Borders...");
 }
 
 // The menus' own items keep their labels: their keys go through the

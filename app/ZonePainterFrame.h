@@ -6,6 +6,7 @@
 #include "image/MapWindowLinks.h"
 #include "image/ToolKind.h"
 #include "palette/Palette.h"
+#include "raster/SmoothBorders.h"
 
 #include <wx/mdi.h>
 #include <wx/textctrl.h>
@@ -124,6 +125,8 @@ private:
     void OnCheckMap(wxCommandEvent& event);
     void OnCleanUpSpecks(wxCommandEvent& event);
     void OnExportBiomeMasks(wxCommandEvent& event);
+    // Smooth Borders: asks for the options, then smooths the active map.
+    void OnSmoothBorders(wxCommandEvent& event);
     void LoadCheckRules();
     void ShowMapCheck();
     void CentreActiveMapOn(const wxPoint& pixel);
@@ -187,6 +190,8 @@ private:
     c_CheckRules m_CheckRules;
     wxString m_CheckRulesPath;
     c_ToolKind m_Tool = c_ToolKind::PaintBrush;
+    // What Smooth Borders was last asked for, offered again next time.
+    c_SmoothingOptions m_SmoothingOptions;
     std::unique_ptr<c_RecoveryFolder> m_Recovery;
 
     wxDECLARE_EVENT_TABLE();
@@ -227,5 +232,6 @@ enum : int
     ID_TOOL_PICK_COLOUR = 12214,
     ID_ZOOM_IN = 12200,
     ID_ZOOM_OUT = 12201,
-    ID_WHOLE_MAP = 12202
+    ID_WHOLE_MAP = 12202,
+    ID_SMOOTH_BORDERS = 12510
 };

@@ -41,6 +41,8 @@ const ExpectedItem kMenuItems[] = {
     {"Tools", "Bucket Fill\tG", 12212, wxITEM_RADIO},
     {"Tools", "Replace Colour\tShift+R", 12213, wxITEM_RADIO},
     {"Tools", "Pick Colour\tI", 12214, wxITEM_RADIO},
+    {"Tools", "", wxID_SEPARATOR, wxITEM_SEPARATOR},
+    {"Tools", "Smooth Borders...", 12510},
     {"Palette", "Load Palette", 10221},
     {"Palette", "Save Palette", 10222},
     {"Paint Tools", "Load Paint Brush", 10241},
