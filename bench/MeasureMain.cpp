@@ -36,6 +36,8 @@ const char* const kUsage =
     "  history-memory                 the undo history that 100 strokes on a 16K map keep\n"
     "  recovery RUNS MAP.png DIR      16K: a drag journalled and not, the journal of 100 strokes,\n"
     "                                 recovering from it against opening MAP.png\n"
+    "  smooth RUNS                    16K: Smooth Borders, radius 2, one pass, on the test map and on\n"
+    "                                 3 x 3 specks: time, undo record, memory beyond map and record\n"
     "  session IN.png OUT.png         open, paint, fill and save one map\n";
 
 int Usage()
@@ -95,6 +97,8 @@ int main(int argc, char** argv)
         return HistoryMemoryCommand();
     if (command == "recovery" && argc == 5)
         return RecoveryCommand(Number(argv[2]), argv[3], argv[4]);
+    if (command == "smooth" && argc == 3)
+        return SmoothBordersCommand(Number(argv[2]));
     if (command == "session" && argc == 4)
         return SessionCommand(argv[2], argv[3]);
     return Usage();

@@ -20,6 +20,7 @@
 #   bench/run.sh [PNG_RUNS [PIXEL_RUNS]]     (default 3 and 5)
 #   ZP_BENCH_ONLY=open bench/run.sh [RUNS]   only the open rows
 #   ZP_BENCH_ONLY=check bench/run.sh [RUNS]  only the command-line check and mask rows
+#   ZP_BENCH_ONLY=smooth bench/run.sh [RUNS] only the Smooth Borders rows
 #
 # Times are medians over the runs. This program's times are the operation's
 # own time inside its process; the peers' are whole-process wall times.
@@ -211,6 +212,11 @@ measure_checks() {
   timed checks "$measure" checks "$pixel_runs"
 }
 
+measure_smooth() {
+  echo "smooth borders" >&2
+  timed smooth "$measure" smooth "$png_runs"
+}
+
 measure_sessions() {
   echo "sessions" >&2
   timed session "$measure" session "$work/map-zp.png" "$work/session.png"
@@ -374,6 +380,23 @@ recovery_rows() {
   row "recover 16K after 100 strokes" "$(figure recovery recover)" "opening the map" "$(figure recovery open)" 2 ""
 }
 
+# Smooth Borders on 16K, radius 2, one pass, through the map's document:
+# its time and the memory it takes beyond the map and its undo record,
+# against their goals, the record beside them; on the test map and on 3 x 3
+# specks, where every pixel is near a border.
+smooth_rows() {
+  local name
+  for name in smooth_16k smooth_specks_16k; do
+    case $name in
+      smooth_16k) row "Smooth Borders 16K, radius 2, one pass" "$(figure smooth $name)" "2 s allowed" 2 1.0 "" ;;
+      smooth_specks_16k) row "  the same on 3 x 3 specks (worst case)" "$(figure smooth $name)" "2 s allowed" 2 - "" ;;
+    esac
+    mib_row "  memory beyond the map and its undo record" "$(figure smooth ${name}_beyond_mib)" "allowed" 64 1.0
+    mib_row "  its undo record, $(figure smooth ${name}_pixels | cut -d. -f1) px changed" \
+      "$(figure smooth ${name}_record_mib)" "the map itself" "$map_mib" -
+  done
+}
+
 print_header() {
   echo
   echo "Zone Painter against its peers, $(date -u +%Y-%m-%d), $(nproc) cores, $png_runs PNG runs, medians"
@@ -403,6 +426,7 @@ other_rows() {
   level_rows
   undo_rows
   fill_tool_rows
+  smooth_rows
   recovery_rows
   check_rows
   memory_row "peak memory: open, paint, fill, save 16K" "$(figure session peak_mib | cut -d. -f1)"
@@ -416,6 +440,12 @@ other_rows() {
     "save $(figure gui-session save_seconds) s"
 }
 
+# Whether a group of rows is measured: every group without ZP_BENCH_ONLY,
+# else the one it names.
+wanted() {
+  [ -z "${ZP_BENCH_ONLY:-}" ] || [ "$ZP_BENCH_ONLY" = "$1" ]
+}
+
 main() {
   install_peers
   echo "building Release into $build" >&2
@@ -424,19 +454,23 @@ main() {
   mkdir -p "$work"
   # The GUI sessions journal their maps here, not among the user's.
   export XDG_STATE_HOME="$work/state"
-  make_maps
-  [ "${ZP_BENCH_ONLY:-}" = check ] || measure_open
-  [ "${ZP_BENCH_ONLY:-}" = open ] || measure_command_line
+  if wanted open || wanted check; then
+    make_maps
+  fi
+  if wanted open; then measure_open; fi
+  if wanted check; then measure_command_line; fi
   if [ -z "${ZP_BENCH_ONLY:-}" ]; then
     measure_save
     measure_pixels
     measure_checks
     measure_sessions
   fi
+  if wanted smooth; then measure_smooth; fi
   print_header
-  [ "${ZP_BENCH_ONLY:-}" = check ] || open_rows
-  [ "${ZP_BENCH_ONLY:-}" = open ] || command_line_rows
-  [ -n "${ZP_BENCH_ONLY:-}" ] || other_rows
+  if wanted open; then open_rows; fi
+  if wanted check; then command_line_rows; fi
+  if [ -z "${ZP_BENCH_ONLY:-}" ]; then other_rows; fi
+  if [ "${ZP_BENCH_ONLY:-}" = smooth ]; then smooth_rows; fi
   rm -f "$work"/*.png "$work"/*.v
   if [ ${#failures[@]} -gt 0 ]; then
     printf 'FAILED: %s\n' "${failures[@]}"
