@@ -57,8 +57,10 @@ bool MeasureSmoothing(c_MapDocument& document, const std::string& name, Figures&
     }));
     // The record's pieces are counted whole, written or not: what is left
     // beyond it may come out below 0, which is none.
+    const double taken = StatusMiB("VmHWM") - before;
     const double record = document.History().Bytes() / 1048576.0;
-    figures[name + "_beyond_mib"].push_back(std::max(0.0, StatusMiB("VmHWM") - before - record));
+    figures[name + "_taken_mib"].push_back(taken);
+    figures[name + "_beyond_mib"].push_back(std::max(0.0, taken - record));
     figures[name + "_record_mib"].push_back(record);
     figures[name + "_pixels"].push_back(double(result.pixels));
     if (result.outcome != c_ChangeOutcome::Recorded)

@@ -394,6 +394,8 @@ smooth_rows() {
     mib_row "  memory beyond the map and its undo record" "$(figure smooth ${name}_beyond_mib)" "allowed" 64 1.0
     mib_row "  its undo record, $(figure smooth ${name}_pixels | cut -d. -f1) px changed" \
       "$(figure smooth ${name}_record_mib)" "the map itself" "$map_mib" -
+    mib_row "  peak memory beyond the map, record included" "$(figure smooth ${name}_taken_mib)" \
+      "the map itself" "$map_mib" -
   done
 }
 
