@@ -47,6 +47,8 @@ wxBEGIN_EVENT_TABLE(cZonePainterFrame, wxMDIParentFrame)
     EVT_MENU(ID_CLEAN_UP_SPECKS, cZonePainterFrame::OnCleanUpSpecks)
     EVT_MENU(ID_EXPORT_BIOME_MASKS, cZonePainterFrame::OnExportBiomeMasks)
     EVT_UPDATE_UI_RANGE(ID_CHECK_MAP, ID_EXPORT_BIOME_MASKS, cZonePainterFrame::OnUpdateMapCommand)
+    EVT_MENU(ID_SMOOTH_BORDERS, cZonePainterFrame::OnSmoothBorders)
+    EVT_UPDATE_UI(ID_SMOOTH_BORDERS, cZonePainterFrame::OnUpdateMapCommand)
     EVT_MENU(ID_LOAD_PALETTE, cZonePainterFrame::OnLoadPalette)
     EVT_MENU(ID_SAVE_PALETTE, cZonePainterFrame::OnSavePalette)
     EVT_MENU(ID_LOAD_PAINT_BRUSH, cZonePainterFrame::OnLoadPaintBrush)
@@ -182,6 +184,7 @@ void cZonePainterFrame::AddNewMenuItems()
     tools->AppendSeparator();
     tools->Append(ID_PAINT_ONLY_ON, "Paint Only On...");
     tools->AppendCheckItem(ID_PAINT_ONLY_ON_UNPAINTED, "Paint Only On Unpainted\tShift+O");
+    tools->Append(ID_SMOOTH_BORDERS, "Smooth Borders...");
     wxMenu* paintTools = m_MenuBar->GetMenu(m_MenuBar->FindMenu("Paint Tools"));
     paintTools->AppendSeparator();
     paintTools->Append(ID_ROUND_BRUSH, "Round Brush");

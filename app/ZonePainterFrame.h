@@ -6,6 +6,7 @@
 #include "image/MapWindowLinks.h"
 #include "image/ToolKind.h"
 #include "palette/Palette.h"
+#include "raster/SmoothBorders.h"
 
 #include <wx/mdi.h>
 #include <wx/textctrl.h>
@@ -127,6 +128,8 @@ private:
     void OnCheckMap(wxCommandEvent& event);
     void OnCleanUpSpecks(wxCommandEvent& event);
     void OnExportBiomeMasks(wxCommandEvent& event);
+    // Smooth Borders: asks for the options, then smooths the active map.
+    void OnSmoothBorders(wxCommandEvent& event);
     void LoadCheckRules();
     // Checks the map and shows the report in the Check Map window.
     void ShowMapCheck(cBiomeImageFrame* imageFrame);
@@ -211,6 +214,8 @@ private:
     c_ToolKind m_Tool = c_ToolKind::PaintBrush;
     // A menu has the keyboard: the arrows are its own.
     bool m_MenuOpen = false;
+    // What Smooth Borders was last asked for, offered again next time.
+    c_SmoothingOptions m_SmoothingOptions;
     std::unique_ptr<c_RecoveryFolder> m_Recovery;
 
     wxDECLARE_EVENT_TABLE();
@@ -262,5 +267,6 @@ enum : int
     ID_PAINT_ONLY_ON_UNPAINTED = 12505,
     ID_ZOOM_IN = 12200,
     ID_ZOOM_OUT = 12201,
-    ID_WHOLE_MAP = 12202
+    ID_WHOLE_MAP = 12202,
+    ID_SMOOTH_BORDERS = 12510
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +42,32 @@ inline void PrintMedians(const std::map<std::string, std::vector<double>>& figur
         PrintFigure(name, Median(values));
 }
 
+// Resident memory of the process, now ("VmRSS") and at its peak since the
+// peak was last reset ("VmHWM"), in MiB.
+inline double StatusMiB(const char* key)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return 0;
+    char line[256];
+    double kib = 0;
+    const std::size_t keyLength = std::strlen(key);
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::strncmp(line, key, keyLength) == 0 && line[keyLength] == ':')
+            kib = std::atof(line + keyLength + 1);
+    std::fclose(status);
+    return kib / 1024;
+}
+
+inline void ResetPeakMemory()
+{
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w"))
+    {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
 // Says what went wrong; returns the exit code of a failed command.
 inline int Fail(const std::string& what)
 {
@@ -66,6 +94,7 @@ int LevelsCommand(int runs);
 int MapChecksCommand(int runs);
 int StrokesCommand(int runs);
 int HistoryMemoryCommand();
+int SmoothBordersCommand(int runs);
 int RecoveryCommand(int runs, const std::string& mapFile, const std::string& folder);
 int JournalDelayCommand(int steps, const std::string& folder);
 int SessionCommand(const std::string& source, const std::string& path);

@@ -45,32 +45,6 @@ wxImage MakeHalvesMap()
     return map;
 }
 
-// Resident memory of the process, now and at its peak since the peak was
-// last reset, in MiB.
-double StatusMiB(const char* key)
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr)
-        return 0;
-    char line[256];
-    double kib = 0;
-    const std::size_t keyLength = std::strlen(key);
-    while (std::fgets(line, sizeof line, status) != nullptr)
-        if (std::strncmp(line, key, keyLength) == 0 && line[keyLength] == ':')
-            kib = std::atof(line + keyLength + 1);
-    std::fclose(status);
-    return kib / 1024;
-}
-
-void ResetPeakMemory()
-{
-    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w"))
-    {
-        std::fputs("5", refs);
-        std::fclose(refs);
-    }
-}
-
 using Figures = std::map<std::string, std::vector<double>>;
 using FillCall = c_ChangeOutcome (c_MapDocument::*)(c_PixelPoint, const unsigned char*, c_PixelRect&);
 

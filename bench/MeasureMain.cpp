@@ -40,6 +40,8 @@ const char* const kUsage =
     "                                 recovering from it against opening MAP.png\n"
     "  journal-delay STEPS DIR        16K: how long after the release each step's journal is written\n"
     "                                 and flushed (run beside busy processes)\n"
+    "  smooth RUNS                    16K: Smooth Borders, radius 2, one pass, on the test map and on\n"
+    "                                 3 x 3 specks: time, undo record, memory beyond map and record\n"
     "  session IN.png OUT.png         open, paint, fill and save one map\n";
 
 int Usage()
@@ -103,6 +105,8 @@ int main(int argc, char** argv)
         return RecoveryCommand(Number(argv[2]), argv[3], argv[4]);
     if (command == "journal-delay" && argc == 4)
         return JournalDelayCommand(Number(argv[2]), argv[3]);
+    if (command == "smooth" && argc == 3)
+        return SmoothBordersCommand(Number(argv[2]));
     if (command == "session" && argc == 4)
         return SessionCommand(argv[2], argv[3]);
     return Usage();

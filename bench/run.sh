@@ -26,6 +26,7 @@
 #   ZP_BENCH_ONLY=open bench/run.sh [RUNS]   only the open rows
 #   ZP_BENCH_ONLY=check bench/run.sh [RUNS]  only the command-line check and mask rows
 #   ZP_BENCH_ONLY=journal bench/run.sh       only the recovery journal rows
+#   ZP_BENCH_ONLY=smooth bench/run.sh [RUNS] only the Smooth Borders rows
 #
 # Times are medians over the runs. This program's times are the operation's
 # own time inside its process; the peers' are whole-process wall times.
@@ -249,6 +250,11 @@ measure_checks() {
   timed checks "$measure" checks "$pixel_runs"
 }
 
+measure_smooth() {
+  echo "smooth borders" >&2
+  timed smooth "$measure" smooth "$png_runs"
+}
+
 measure_sessions() {
   echo "sessions" >&2
   timed session "$measure" session "$work/map-zp.png" "$work/session.png"
@@ -432,6 +438,25 @@ recovery_rows() {
     "100 ms allowed" 0.100 1.0 ""
 }
 
+# Smooth Borders on 16K, radius 2, one pass, through the map's document:
+# its time and the memory it takes beyond the map and its undo record,
+# against their goals, the record beside them; on the test map and on 3 x 3
+# specks, where every pixel is near a border.
+smooth_rows() {
+  local name
+  for name in smooth_16k smooth_specks_16k; do
+    case $name in
+      smooth_16k) row "Smooth Borders 16K, radius 2, one pass" "$(figure smooth $name)" "2 s allowed" 2 1.0 "" ;;
+      smooth_specks_16k) row "  the same on 3 x 3 specks (worst case)" "$(figure smooth $name)" "2 s allowed" 2 - "" ;;
+    esac
+    mib_row "  memory beyond the map and its undo record" "$(figure smooth ${name}_beyond_mib)" "allowed" 64 1.0
+    mib_row "  its undo record, $(figure smooth ${name}_pixels | cut -d. -f1) px changed" \
+      "$(figure smooth ${name}_record_mib)" "the map itself" "$map_mib" -
+    mib_row "  peak memory beyond the map, record included" "$(figure smooth ${name}_taken_mib)" \
+      "the map itself" "$map_mib" -
+  done
+}
+
 print_header() {
   echo
   echo "Zone Painter against its peers, $(date -u +%Y-%m-%d), $(nproc) cores, $png_runs PNG runs, medians"
@@ -461,6 +486,7 @@ other_rows() {
   level_rows
   undo_rows
   fill_tool_rows
+  smooth_rows
   recovery_rows
   check_rows
   memory_row "peak memory: open, paint, fill, save 16K" "$(figure session peak_mib | cut -d. -f1)"
@@ -477,6 +503,9 @@ other_rows() {
 # Whether the rows of that name are measured: all of them, or those that
 # ZP_BENCH_ONLY names.
 only() {
+# Whether a group of rows is measured: every group without ZP_BENCH_ONLY,
+# else the one it names.
+wanted() {
   [ -z "${ZP_BENCH_ONLY:-}" ] || [ "$ZP_BENCH_ONLY" = "$1" ]
 }
 
@@ -492,6 +521,12 @@ main() {
   if only open; then measure_open; fi
   if only check; then measure_command_line; fi
   if only all; then
+  if wanted open || wanted check; then
+    make_maps
+  fi
+  if wanted open; then measure_open; fi
+  if wanted check; then measure_command_line; fi
+  if [ -z "${ZP_BENCH_ONLY:-}" ]; then
     measure_save
     measure_pixels
   fi
@@ -500,11 +535,16 @@ main() {
     measure_checks
     measure_sessions
   fi
+  if wanted smooth; then measure_smooth; fi
   print_header
   if only open; then open_rows; fi
   if only check; then command_line_rows; fi
   if only all; then other_rows; fi
   if [ "${ZP_BENCH_ONLY:-}" = journal ]; then recovery_rows; fi
+  if wanted open; then open_rows; fi
+  if wanted check; then command_line_rows; fi
+  if [ -z "${ZP_BENCH_ONLY:-}" ]; then other_rows; fi
+  if [ "${ZP_BENCH_ONLY:-}" = smooth ]; then smooth_rows; fi
   rm -f "$work"/*.png "$work"/*.v
   if [ ${#failures[@]} -gt 0 ]; then
     printf 'FAILED: %s\n' "${failures[@]}"

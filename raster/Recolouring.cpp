@@ -2,19 +2,14 @@
 
 #include "raster/ColourIndex.h"
 #include "raster/ColourRuns.h"
+#include "raster/RecolouringRecord.h"
 #include "raster/RgbPixel.h"
 #include "raster/TwoHalves.h"
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
 
 namespace
 {
-// One piece of the record: 1 MiB, and its share of the list of pieces.
-constexpr std::size_t kRunsPerPiece = 65536;
-constexpr std::size_t kPieceBytes = kRunsPerPiece * sizeof(c_RecolouredRun) + 2 * sizeof(std::vector<c_RecolouredRun>);
-
 void PaintRun(unsigned char* pixels, const c_RecolouredRun& run, std::uint32_t colour)
 {
     const unsigned char rgb[3] = {RedOf(colour), GreenOf(colour), BlueOf(colour)};
@@ -25,80 +20,6 @@ void PaintRun(unsigned char* pixels, const c_RecolouredRun& run, std::uint32_t c
         pixel[1] = rgb[1];
         pixel[2] = rgb[2];
     }
-}
-
-// Asks the allowance for the working threads one at a time; once it has
-// refused, neither thread records any more.
-class c_SharedAllowance
-{
-public:
-    explicit c_SharedAllowance(const RecordAllowance& allowance) : m_Allowance(allowance) {}
-
-    bool Take(std::size_t bytes)
-    {
-        if (m_Refused.load(std::memory_order_relaxed))
-            return false;
-        const std::lock_guard<std::mutex> lock(m_Mutex);
-        if (m_Refused.load(std::memory_order_relaxed))
-            return false;
-        if (m_Allowance && !m_Allowance(bytes))
-        {
-            m_Refused = true;
-            return false;
-        }
-        m_Granted += bytes;
-        return true;
-    }
-    bool Refused() const { return m_Refused.load(); }
-    std::size_t Granted() const { return m_Granted; }
-
-private:
-    const RecordAllowance& m_Allowance;
-    std::mutex m_Mutex;
-    std::atomic<bool> m_Refused{false};
-    std::size_t m_Granted = 0;
-};
-
-// One thread's share: its runs while they are recorded, and what it changed,
-// counted even when the record is dropped.
-struct c_PartRecord
-{
-    std::vector<std::vector<c_RecolouredRun>> pieces;
-    bool recording = true;
-    std::uint64_t pixels = 0;
-    std::uint64_t left = UINT64_MAX, right = 0, top = UINT64_MAX, bottom = 0;
-};
-
-void Count(c_PartRecord& part, const c_RecolouredRun& run, std::uint64_t width)
-{
-    const std::uint64_t last = std::uint64_t(run.firstPixel) + run.length - 1;
-    const std::uint64_t firstRow = run.firstPixel / width;
-    const std::uint64_t lastRow = last / width;
-    part.left = std::min(part.left, firstRow == lastRow ? run.firstPixel % width : 0);
-    part.right = std::max(part.right, firstRow == lastRow ? last % width : width - 1);
-    part.top = std::min(part.top, firstRow);
-    part.bottom = std::max(part.bottom, lastRow);
-    part.pixels += run.length;
-}
-
-// A piece is granted before it is allocated, so a refused record never
-// allocated more than it was given.
-void Append(c_PartRecord& part, const c_RecolouredRun& run, c_SharedAllowance& allowance)
-{
-    if (!part.recording)
-        return;
-    if (part.pieces.empty() || part.pieces.back().size() == kRunsPerPiece)
-    {
-        if (!allowance.Take(kPieceBytes))
-        {
-            part.recording = false;
-            std::vector<std::vector<c_RecolouredRun>>().swap(part.pieces);
-            return;
-        }
-        part.pieces.emplace_back();
-        part.pieces.back().reserve(kRunsPerPiece);
-    }
-    part.pieces.back().push_back(run);
 }
 
 // Recolours [begin, end) of the pixels and records the runs it changed.
@@ -117,11 +38,13 @@ void RecolourRange(unsigned char* pixels, std::size_t begin, std::size_t end, st
         const c_RecolouredRun run{static_cast<std::uint32_t>(begin + first), static_cast<std::uint32_t>(length),
                                   colour, targets[number]};
         PaintRun(pixels, run, run.after);
-        Count(part, run, width);
-        Append(part, run, allowance);
+        part.Add(run, width, allowance);
     });
 }
+}
 
+namespace
+{
 // Recolours the runs of one colour within spans [first, last).
 void RecolourSpanRange(unsigned char* pixels, const c_RowSpans& spans, std::size_t first, std::size_t last,
                        std::uint64_t width, std::uint32_t colour, const c_PaintableColours& paintable,
@@ -138,44 +61,9 @@ void RecolourSpanRange(unsigned char* pixels, const c_RowSpans& spans, std::size
             const c_RecolouredRun run{static_cast<std::uint32_t>(begin + offset), static_cast<std::uint32_t>(runLength),
                                       before, colour};
             PaintRun(pixels, run, colour);
-            Count(part, run, width);
-            Append(part, run, allowance);
+            part.Add(run, width, allowance);
         });
     }
-}
-
-void Summarise(c_Recolouring& recolouring, const c_PartRecord (&parts)[2])
-{
-    std::uint64_t left = UINT64_MAX, right = 0, top = UINT64_MAX, bottom = 0;
-    for (const c_PartRecord& part : parts)
-    {
-        if (part.pixels == 0)
-            continue;
-        left = std::min(left, part.left);
-        right = std::max(right, part.right);
-        top = std::min(top, part.top);
-        bottom = std::max(bottom, part.bottom);
-        recolouring.pixels += part.pixels;
-    }
-    if (recolouring.pixels != 0)
-        recolouring.bounds = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
-                              static_cast<int>(bottom - top + 1)};
-}
-}
-
-namespace
-{
-// The two parts' runs one after the other, when both were recorded.
-void Finish(c_Recolouring& result, c_PartRecord (&parts)[2], const c_SharedAllowance& shared)
-{
-    Summarise(result, parts);
-    result.granted = shared.Granted();
-    result.recorded = !shared.Refused();
-    if (!result.recorded)
-        return;
-    result.pieces = std::move(parts[0].pieces);
-    for (auto& piece : parts[1].pieces)
-        result.pieces.push_back(std::move(piece));
 }
 }
 
@@ -197,32 +85,29 @@ c_Recolouring RecolourPixels(wxImage& image, const ColourMapping& mapping, const
         return result;
     unsigned char* pixels = image.GetData();
     c_SharedAllowance shared(allowance);
-    c_PartRecord parts[2];
+    std::vector<c_PartRecord> parts(2);
     RunInTwoHalves(count, count >= kSplitThresholdPixels, [&](int part, std::size_t begin, std::size_t end) {
         RecolourRange(pixels, begin, end, std::uint64_t(image.GetWidth()), mapping, shared, parts[part]);
     });
-    Finish(result, parts, shared);
-    return result;
+    return JoinPartRecords(parts, shared);
 }
 
 c_Recolouring RecolourSpans(wxImage& image, const c_RowSpans& spans, std::uint32_t colour,
                             const c_PaintableColours& paintable, const RecordAllowance& allowance)
 {
-    c_Recolouring result;
     if (!image.IsOk() || std::uint64_t(image.GetWidth()) * std::uint64_t(image.GetHeight()) > UINT32_MAX)
-        return result;
+        return {};
     std::uint64_t area = 0;
     for (const c_RowSpan& span : spans)
         area += std::uint64_t(span.end - span.begin);
     c_SharedAllowance shared(allowance);
-    c_PartRecord parts[2];
+    std::vector<c_PartRecord> parts(2);
     // Split by spans: the halves stay in row order one after the other.
     RunInTwoHalves(spans.size(), area >= kSplitThresholdPixels, [&](int part, std::size_t begin, std::size_t end) {
         RecolourSpanRange(image.GetData(), spans, begin, end, std::uint64_t(image.GetWidth()), colour, paintable,
                           shared, parts[part]);
     });
-    Finish(result, parts, shared);
-    return result;
+    return JoinPartRecords(parts, shared);
 }
 
 c_Recolouring RecolourEachPixel(wxImage& image, std::vector<c_PixelChange> changes, const RecordAllowance& allowance)
@@ -233,7 +118,7 @@ c_Recolouring RecolourEachPixel(wxImage& image, std::vector<c_PixelChange> chang
     std::sort(changes.begin(), changes.end(),
               [](const c_PixelChange& a, const c_PixelChange& b) { return a.pixel < b.pixel; });
     c_SharedAllowance shared(allowance);
-    c_PartRecord parts[2];
+    std::vector<c_PartRecord> parts(1);
     const std::uint64_t width = std::uint64_t(image.GetWidth());
     for (std::size_t i = 0; i < changes.size();)
     {
@@ -243,15 +128,9 @@ c_Recolouring RecolourEachPixel(wxImage& image, std::vector<c_PixelChange> chang
              ++i)
             ++run.length;
         PaintRun(image.GetData(), run, run.after);
-        Count(parts[0], run, width);
-        Append(parts[0], run, shared);
+        parts[0].Add(run, width, shared);
     }
-    Summarise(result, parts);
-    result.granted = shared.Granted();
-    result.recorded = !shared.Refused();
-    if (result.recorded)
-        result.pieces = std::move(parts[0].pieces);
-    return result;
+    return JoinPartRecords(parts, shared);
 }
 
 void ApplyRecolouring(wxImage& image, const c_Recolouring& recolouring, bool after)

@@ -49,6 +49,7 @@ const ExpectedItem kMenuItems[] = {
     {"Tools", "", wxID_SEPARATOR, wxITEM_SEPARATOR},
     {"Tools", "Paint Only On...", 12504},
     {"Tools", "Paint Only On Unpainted\tShift+O", 12505, wxITEM_CHECK},
+    {"Tools", "Smooth Borders...", 12510},
     {"Palette", "Load Palette", 10221},
     {"Palette", "Save Palette", 10222},
     {"Paint Tools", "Load Paint Brush", 10241},
