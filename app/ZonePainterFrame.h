@@ -25,6 +25,8 @@ class c_MapSizeDialog;
 class c_CheckMapWindow;
 class cBiomeImageFrame;
 class wxButton;
+class wxFileHistory;
+class c_Settings;
 
 // The main window: menus, the palette and paint bars, the log window, and
 // every command of the program. Each open map is an MDI child of it.
@@ -162,6 +164,27 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
 
+    // What the program keeps between runs (SettingsCommands.cpp).
+    void LoadSettings();
+    // Writes the settings now; a failure is logged.
+    void SaveSettings();
+    // At the end: the window's place and the log window's state.
+    void SaveSession();
+    void RestoreWindowState();
+    // Asks in the folder last used for the question's kind of file, and
+    // keeps the folder of the file chosen.
+    std::optional<wxString> AskForFileInItsFolder(wxWindow* parent, const c_FileQuestion& question);
+    // The folder last used for a kind of file, while it exists; else empty.
+    wxString LastFolder(const char* kind) const;
+    void RememberFolder(const char* kind, const wxString& folder);
+    // Biome > Open Recent (RecentCommands.cpp): the maps last opened or saved.
+    void AddRecentMaps();
+    void OnOpenRecent(wxCommandEvent& event);
+    void RememberRecentMap(const wxString& path);
+    // A map file was opened into, or saved from, a map window.
+    void MapFileOpened(cBiomeImageFrame* imageFrame, const wxString& path);
+    void MapFileSaved(cBiomeImageFrame* imageFrame, const wxString& path);
+
     c_Palette m_Palette;
     c_PaintBrushList m_PaintBrushList;
     wxColour m_PaintColour = *wxBLACK;
@@ -188,6 +211,8 @@ private:
     wxString m_CheckRulesPath;
     c_ToolKind m_Tool = c_ToolKind::PaintBrush;
     std::unique_ptr<c_RecoveryFolder> m_Recovery;
+    std::unique_ptr<c_Settings> m_Settings;
+    std::unique_ptr<wxFileHistory> m_RecentMaps;
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -227,5 +252,9 @@ enum : int
     ID_TOOL_PICK_COLOUR = 12214,
     ID_ZOOM_IN = 12200,
     ID_ZOOM_OUT = 12201,
-    ID_WHOLE_MAP = 12202
+    ID_WHOLE_MAP = 12202,
+    // Biome > Open Recent and the maps it lists, most recent first.
+    ID_OPEN_RECENT = 12600,
+    ID_RECENT_MAP_FIRST = 12601,
+    ID_RECENT_MAP_LAST = 12609
 };

@@ -424,6 +424,8 @@ main() {
   mkdir -p "$work"
   # The GUI sessions journal their maps here, not among the user's.
   export XDG_STATE_HOME="$work/state"
+  # and start without the user's settings, as a first run does.
+  export XDG_CONFIG_HOME="$work/config"
   make_maps
   [ "${ZP_BENCH_ONLY:-}" = check ] || measure_open
   [ "${ZP_BENCH_ONLY:-}" = open ] || measure_command_line

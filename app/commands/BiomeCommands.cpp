@@ -71,8 +71,8 @@ void cZonePainterFrame::OnLoadPNG(wxCommandEvent&)
 {
     Log("Selected Biome->Load PNG File\n");
     // Opening logs the path, as it does for the paths given at start-up.
-    if (const std::optional<wxString> chosen = AskForFile(
-            GetClientWindow(), {"Select a PNG file", kPngWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, "filedlg"}))
+    if (const std::optional<wxString> chosen = AskForFileInItsFolder(
+            GetClientWindow(), {"Select a PNG file", kPngWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, "filedlg", "Maps"}))
         OpenMapFile(*chosen);
 }
 
@@ -121,6 +121,7 @@ void cZonePainterFrame::OpenMapFile(const wxString& path)
     auto* frame = new cBiomeImageFrame(this, MapWindowLinks(), path, opened.image);
     AttachJournal(frame, SourceOf(path, opened.width));
     OpenImageFrame(frame);
+    MapFileOpened(frame, path);
 }
 
 void cZonePainterFrame::OnSavePNG(wxCommandEvent&)
@@ -139,7 +140,7 @@ bool cZonePainterFrame::SaveMap(cBiomeImageFrame* imageFrame)
 {
     Log("Selected Biome->Save PNG File\n");
     const std::optional<wxString> chosen = AskForPath(
-        GetClientWindow(), {"Save a PNG file", kPngWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "filedlg"});
+        GetClientWindow(), {"Save a PNG file", kPngWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "filedlg", "Maps"});
     return chosen && WriteMap(imageFrame, *chosen);
 }
 
@@ -165,6 +166,7 @@ bool cZonePainterFrame::WriteMap(cBiomeImageFrame* imageFrame, const wxString& p
         return false;
     }
     imageFrame->SetFilePath(path);
+    MapFileSaved(imageFrame, path);
     imageFrame->GetCanvas()->MarkSaved(SourceOf(path, static_cast<std::uint32_t>(image.GetWidth())));
     return true;
 }

@@ -11,7 +11,7 @@ void cZonePainterFrame::OnLoadPalette(wxCommandEvent&)
     m_PaletteBarCount = m_Palette.Count();
     Log("Selected Palette->Load Palette\n");
     const std::optional<wxString> chosen = AskForPath(GetClientWindow(), {"Select a Palette file", "PALette File (*.pal)|*.pal",
-                                       wxFD_OPEN | wxFD_FILE_MUST_EXIST, "Select the Palette to open"});
+                                       wxFD_OPEN | wxFD_FILE_MUST_EXIST, "Select the Palette to open", "Palettes"});
     if (!chosen)
         return;
     const wxString& path = *chosen;
@@ -34,7 +34,7 @@ void cZonePainterFrame::OnSavePalette(wxCommandEvent&)
     m_PaletteBarCount = m_Palette.Count();
     Log("Selected Palette->Save Palette\n");
     const std::optional<wxString> chosen = AskForPath(GetClientWindow(), {"Select a Palette file", "PALETTE FILE (*.pal)|*.pal",
-                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "Select the Palette file to Save"});
+                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "Select the Palette file to Save", "Palettes"});
     if (!chosen)
         return;
     const wxString& path = *chosen;
