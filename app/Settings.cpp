@@ -2,9 +2,9 @@
 
 #include "common/RegularFile.h"
 #include "common/SafeFileWriter.h"
+#include "common/ToolkitReports.h"
 
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 
@@ -17,53 +17,6 @@ namespace
 {
 // Anything larger was not written by this program.
 constexpr std::uint64_t kLargestSettingsFile = 1 << 20;
-
-// The configuration class reports what it cannot parse through the
-// toolkit's log, which a program with windows shows in a message box, and
-// some damage (a group named twice) through an assertion, which shows one
-// too: while one of these lives, both are kept here instead.
-class c_CaughtReports : public wxLog
-{
-public:
-    c_CaughtReports() : m_PreviousLog(wxLog::SetActiveTarget(this)), m_PreviousAssert(wxSetAssertHandler(OnAssert))
-    {
-        s_Current = this;
-    }
-    ~c_CaughtReports() override
-    {
-        s_Current = nullptr;
-        wxSetAssertHandler(m_PreviousAssert);
-        wxLog::SetActiveTarget(m_PreviousLog);
-    }
-
-    const wxString& Text() const { return m_Text; }
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& message) override
-    {
-        if (level <= wxLOG_Warning)
-            Add(message);
-    }
-
-private:
-    static void OnAssert(const wxString&, int, const wxString&, const wxString& condition, const wxString& message)
-    {
-        if (s_Current != nullptr)
-            s_Current->Add(message.empty() ? condition : message);
-    }
-
-    void Add(const wxString& message)
-    {
-        if (!m_Text.empty())
-            m_Text += "; ";
-        m_Text += message;
-    }
-
-    static inline c_CaughtReports* s_Current = nullptr;
-    wxLog* m_PreviousLog;
-    wxAssertHandler_t m_PreviousAssert;
-    wxString m_Text;
-};
 
 std::unique_ptr<wxFileConfig> EmptyConfig()
 {
@@ -98,7 +51,7 @@ void c_Settings::Load()
         damage = "it is not UTF-8 text";
     else
     {
-        c_CaughtReports caught;
+        c_ToolkitReports caught;
         wxMemoryInputStream in(bytes.data(), bytes.size());
         auto parsed = std::make_unique<wxFileConfig>(in, wxConvUTF8);
         damage = caught.Text();
@@ -165,7 +118,7 @@ bool c_Settings::Save(wxString& error)
     }
     wxStringOutputStream text;
     {
-        c_CaughtReports caught;
+        c_ToolkitReports caught;
         m_Config->Save(text, wxConvUTF8);
     }
     c_SafeFileWriter writer(m_File);

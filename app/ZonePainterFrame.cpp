@@ -106,6 +106,7 @@ cZonePainterFrame::cZonePainterFrame()
     wxSystemOptions::SetOption("msw.remap", 0);
     BuildMenus();
     AddNewMenuItems();
+    AddDisplayMenuItems();
     SetUpKeys();
     m_ToolBar = CreateToolBar(wxTB_HORIZONTAL, wxID_ANY, "toolbar");
     LoadStartupPalette(m_Palette);

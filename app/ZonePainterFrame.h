@@ -6,6 +6,7 @@
 #include "image/MapWindowLinks.h"
 #include "image/ToolKind.h"
 #include "palette/Palette.h"
+#include "raster/DisplayOptions.h"
 
 #include <wx/mdi.h>
 #include <wx/textctrl.h>
@@ -185,6 +186,22 @@ private:
     void MapFileOpened(cBiomeImageFrame* imageFrame, const wxString& path);
     void MapFileSaved(cBiomeImageFrame* imageFrame, const wxString& path);
 
+    // The View menu's display items (DisplayCommands.cpp), never a change
+    // of a map.
+    void AddDisplayMenuItems();
+    void ShowDisplayOptions(cBiomeImageFrame* imageFrame, const c_DisplayOptions& options);
+    // A reference picture with a map (ReferenceCommands.cpp).
+    void OnReferenceImage(wxCommandEvent& event);
+    void OnShowReference(wxCommandEvent& event);
+    void OnUpdateShowReference(wxUpdateUIEvent& event);
+    // False, with a line in the log window, when the file cannot be shown.
+    bool ShowReferenceFile(cBiomeImageFrame* imageFrame, const wxString& file, const c_ReferencePlacement& placement);
+    void ShowReferenceWindow(cBiomeImageFrame* imageFrame);
+    void RemoveReference(cBiomeImageFrame* imageFrame);
+    // Keeps the map's reference in the settings, with the map's file.
+    void RememberReference(cBiomeImageFrame* imageFrame);
+    void RestoreReference(cBiomeImageFrame* imageFrame);
+
     c_Palette m_Palette;
     c_PaintBrushList m_PaintBrushList;
     wxColour m_PaintColour = *wxBLACK;
@@ -256,5 +273,8 @@ enum : int
     // Biome > Open Recent and the maps it lists, most recent first.
     ID_OPEN_RECENT = 12600,
     ID_RECENT_MAP_FIRST = 12601,
-    ID_RECENT_MAP_LAST = 12609
+    ID_RECENT_MAP_LAST = 12609,
+    // The View menu's display items.
+    ID_REFERENCE_IMAGE = 12610,
+    ID_SHOW_REFERENCE = 12611
 };

@@ -67,3 +67,6 @@ int StrokesCommand(int runs);
 int HistoryMemoryCommand();
 int RecoveryCommand(int runs, const std::string& mapFile, const std::string& folder);
 int SessionCommand(const std::string& source, const std::string& path);
+int MakeReferenceCommand(int side, const std::string& path);
+int ReferenceLoadCommand(const std::string& path);
+int DisplayCommand(int runs, const std::string& referencePath);

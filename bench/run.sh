@@ -20,6 +20,7 @@
 #   bench/run.sh [PNG_RUNS [PIXEL_RUNS]]     (default 3 and 5)
 #   ZP_BENCH_ONLY=open bench/run.sh [RUNS]   only the open rows
 #   ZP_BENCH_ONLY=check bench/run.sh [RUNS]  only the command-line check and mask rows
+#   ZP_BENCH_ONLY=display bench/run.sh [RUNS] only the reference picture and display option rows
 #
 # Times are medians over the runs. This program's times are the operation's
 # own time inside its process; the peers' are whole-process wall times.
@@ -206,6 +207,21 @@ measure_pixels() {
   timed recovery "$measure" recovery "$pixel_runs" "$work/map-zp.png" "$work/journals"
 }
 
+# Reference pictures for a 16K map: a 16K JPEG and a 4K one loaded, the
+# memory each keeps, and a full redraw of a 1920 x 1080 view at every level
+# with each display option.
+measure_display() {
+  echo "reference pictures and display options" >&2
+  timed make-reference-16k "$measure" make-reference 16384 "$work/reference-16k.jpg"
+  timed make-reference-4k "$measure" make-reference 4096 "$work/reference-4k.jpg"
+  for ((run = 1; run <= png_runs; run++)); do
+    settle
+    timed reference-load-16k "$measure" reference-load "$work/reference-16k.jpg"
+    timed reference-load-4k "$measure" reference-load "$work/reference-4k.jpg"
+  done
+  timed display "$measure" display "$pixel_runs" "$work/reference-16k.jpg"
+}
+
 measure_checks() {
   echo "overview, coverage, find and snap" >&2
   timed checks "$measure" checks "$pixel_runs"
@@ -347,6 +363,29 @@ level_rows() {
   mib_row "reduced copies of a 16K map (1/8, 1/16, 1/32)" "$(figure levels reduced_mib)" "5 % of the map" 38.4 1.0
 }
 
+display_rows() {
+  row "load a 16K JPEG reference for a 16K map" "$(median_of "$work/reference-load-16k.own")" "2 s allowed" 2 1.0 \
+    "$(mib "$work/reference-load-16k.rss")"
+  mib_row "  the memory it keeps" "$(figure reference-load-16k reference_mib)" "its pixels at the map's size" 768 1.0
+  row "load a 4K JPEG reference for a 16K map" "$(median_of "$work/reference-load-4k.own")" "2 s allowed" 2 1.0 \
+    "$(mib "$work/reference-load-4k.rss")"
+  mib_row "  the memory it keeps" "$(figure reference-load-4k reference_mib)" "its pixels" 48 1.0
+  local level name option
+  for level in 1/32 1/16 1/8 1/4 1/2 1 2 8 32; do
+    name=${level/\//_}
+    row "redraw 16K at $level with a 16K reference" "$(figure display "reference_$name")" "30 ms allowed" 0.030 1.0 ""
+    row "  and every display option together" "$(figure display "all_$name")" "30 ms allowed" 0.030 1.0 ""
+  done
+  for option in highlight borders safe; do
+    case $option in
+      highlight) name="Highlight Biome" ;;
+      borders) name="Show Borders" ;;
+      safe) name="Colour-Blind-Safe Colours" ;;
+    esac
+    row "redraw 16K, $name, worst of 1/32 .. 32" "$(figure display "${option}_worst")" "30 ms allowed" 0.030 1.0 ""
+  done
+}
+
 # Painting and undo on 16K: the history's cost beside the work it records.
 undo_rows() {
   row "drag 16K: 200 stamps joined, recorded for undo" "$(figure strokes drag_recorded)" \
@@ -401,6 +440,7 @@ other_rows() {
     "$(figure paint paint_view_4k)" 1.2 ""
   row "zoom change 16K, 1920 x 1080 view" "$(figure zoom zoom_16k)" "the same on 4K" "$(figure zoom zoom_4k)" 1.2 ""
   level_rows
+  display_rows
   undo_rows
   fill_tool_rows
   recovery_rows
@@ -426,20 +466,27 @@ main() {
   export XDG_STATE_HOME="$work/state"
   # and start without the user's settings, as a first run does.
   export XDG_CONFIG_HOME="$work/config"
-  make_maps
-  [ "${ZP_BENCH_ONLY:-}" = check ] || measure_open
-  [ "${ZP_BENCH_ONLY:-}" = open ] || measure_command_line
-  if [ -z "${ZP_BENCH_ONLY:-}" ]; then
-    measure_save
-    measure_pixels
-    measure_checks
-    measure_sessions
+  if [ "${ZP_BENCH_ONLY:-}" = display ]; then
+    measure_display
+    print_header
+    display_rows
+  else
+    make_maps
+    [ "${ZP_BENCH_ONLY:-}" = check ] || measure_open
+    [ "${ZP_BENCH_ONLY:-}" = open ] || measure_command_line
+    if [ -z "${ZP_BENCH_ONLY:-}" ]; then
+      measure_save
+      measure_pixels
+      measure_display
+      measure_checks
+      measure_sessions
+    fi
+    print_header
+    [ "${ZP_BENCH_ONLY:-}" = check ] || open_rows
+    [ "${ZP_BENCH_ONLY:-}" = open ] || command_line_rows
+    [ -n "${ZP_BENCH_ONLY:-}" ] || other_rows
   fi
-  print_header
-  [ "${ZP_BENCH_ONLY:-}" = check ] || open_rows
-  [ "${ZP_BENCH_ONLY:-}" = open ] || command_line_rows
-  [ -n "${ZP_BENCH_ONLY:-}" ] || other_rows
-  rm -f "$work"/*.png "$work"/*.v
+  rm -f "$work"/*.png "$work"/*.v "$work"/*.jpg
   if [ ${#failures[@]} -gt 0 ]; then
     printf 'FAILED: %s\n' "${failures[@]}"
     exit 1

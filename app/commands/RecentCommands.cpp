@@ -69,15 +69,19 @@ void cZonePainterFrame::RememberRecentMap(const wxString& path)
         return;
     m_RecentMaps->AddFileToHistory(path);
     SaveList(*m_RecentMaps, m_Settings->Config());
+}
+
+void cZonePainterFrame::MapFileOpened(cBiomeImageFrame* imageFrame, const wxString& path)
+{
+    RememberRecentMap(path);
     SaveSettings();
+    RestoreReference(imageFrame);
 }
 
-void cZonePainterFrame::MapFileOpened(cBiomeImageFrame*, const wxString& path)
+// The map's reference goes with it to its new name.
+void cZonePainterFrame::MapFileSaved(cBiomeImageFrame* imageFrame, const wxString& path)
 {
     RememberRecentMap(path);
-}
-
-void cZonePainterFrame::MapFileSaved(cBiomeImageFrame*, const wxString& path)
-{
-    RememberRecentMap(path);
+    RememberReference(imageFrame);
+    SaveSettings();
 }
