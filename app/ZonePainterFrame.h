@@ -201,6 +201,16 @@ private:
     // Keeps the map's reference in the settings, with the map's file.
     void RememberReference(cBiomeImageFrame* imageFrame);
     void RestoreReference(cBiomeImageFrame* imageFrame);
+    // Highlight Biome, Show Borders and Colour-Blind-Safe Colours
+    // (DisplayCommands.cpp): the last two for every map.
+    void OnHighlightBiome(wxCommandEvent& event);
+    void OnShowBorders(wxCommandEvent& event);
+    void OnColourBlindSafe(wxCommandEvent& event);
+    void OnUpdateBiomeDisplay(wxUpdateUIEvent& event);
+    void OnDisplayKey(wxKeyEvent& event);
+    // What every map shows as the View menu sets it.
+    void ShowBiomeDisplay(cBiomeImageFrame* imageFrame);
+    void ShowBiomeDisplayEverywhere();
 
     c_Palette m_Palette;
     c_PaintBrushList m_PaintBrushList;
@@ -230,6 +240,8 @@ private:
     std::unique_ptr<c_RecoveryFolder> m_Recovery;
     std::unique_ptr<c_Settings> m_Settings;
     std::unique_ptr<wxFileHistory> m_RecentMaps;
+    bool m_ShowBorders = false;
+    bool m_SafeColours = false;
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -276,5 +288,8 @@ enum : int
     ID_RECENT_MAP_LAST = 12609,
     // The View menu's display items.
     ID_REFERENCE_IMAGE = 12610,
-    ID_SHOW_REFERENCE = 12611
+    ID_SHOW_REFERENCE = 12611,
+    ID_HIGHLIGHT_BIOME = 12612,
+    ID_SHOW_BORDERS = 12613,
+    ID_COLOUR_BLIND_SAFE = 12614
 };

@@ -42,6 +42,7 @@ void cZonePainterFrame::OpenImageFrame(cBiomeImageFrame* frame)
     canvas->SetPaintColour(m_PaintColour);
     canvas->SetPaintBrush(m_PaintBrush);
     frame->SetTool(m_Tool);
+    ShowBiomeDisplay(frame);
     canvas->Refresh();
 }
 

@@ -18,6 +18,7 @@ void cZonePainterFrame::OnLoadPalette(wxCommandEvent&)
     m_Palette.Load(path);
     m_PaintColour = m_Palette.GetColour(0);
     RecreateToolBar();
+    ShowBiomeDisplayEverywhere();
     // The biome under a still pointer may have another name now.
     for (wxWindow* child : GetClientWindow()->GetChildren())
         if (auto* mapFrame = dynamic_cast<cBiomeImageFrame*>(child))
