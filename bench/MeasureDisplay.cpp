@@ -79,7 +79,8 @@ std::map<std::string, c_DisplayOptions> OptionSets(const wxImage& map, const wxI
     all.biomes = safe.biomes;
     all.biomes.highlighted = highlight.biomes.highlighted;
     all.biomes.borders = true;
-    return {{"reference", reference}, {"highlight", highlight}, {"borders", borders}, {"safe", safe}, {"all", all}};
+    return {{"plain", c_DisplayOptions()}, {"reference", reference}, {"highlight", highlight},
+            {"borders", borders},           {"safe", safe},           {"all", all}};
 }
 }
 

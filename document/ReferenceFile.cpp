@@ -4,6 +4,7 @@
 #include "common/ToolkitReports.h"
 #include "raster/HugePages.h"
 #include "raster/RgbPixel.h"
+#include "raster/TwoHalves.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -40,9 +41,21 @@ unsigned ScaleInEighths(unsigned width, unsigned height, int side)
     return 1;
 }
 
-// The fast inverse DCT and plain upsampling: a picture to trace over,
-// decoded in about two thirds of the time.
-bool DecodeJpeg(std::FILE* file, int side, wxImage& out, std::string& error)
+// The decoder's settings: RGB, reduced by eighths to fit the side, with the
+// fast inverse DCT and plain upsampling (a picture to trace over, decoded in
+// about two thirds of the time).
+void SetUpDecoder(jpeg_decompress_struct& info, int side)
+{
+    info.out_color_space = JCS_RGB;
+    info.dct_method = JDCT_IFAST;
+    info.do_fancy_upsampling = FALSE;
+    info.scale_num = ScaleInEighths(info.image_width, info.image_height, side);
+    info.scale_denom = 8;
+}
+
+// Reads the header for the size the picture decodes to, and whether it is
+// progressive (its decoder then holds the whole file's coefficients).
+bool ReadJpegSize(std::FILE* file, int side, wxSize& size, bool& progressive, std::string& error)
 {
     jpeg_decompress_struct info;
     c_JpegError failure;
@@ -58,28 +71,87 @@ bool DecodeJpeg(std::FILE* file, int side, wxImage& out, std::string& error)
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    info.dct_method = JDCT_IFAST;
-    info.do_fancy_upsampling = FALSE;
-    info.scale_num = ScaleInEighths(info.image_width, info.image_height, side);
-    info.scale_denom = 8;
-    jpeg_start_decompress(&info);
-    out = CreateLargeImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-    if (!out.IsOk())
+    SetUpDecoder(info, side);
+    jpeg_calc_output_dimensions(&info);
+    size = wxSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    progressive = jpeg_has_multiple_scans(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+// Decodes the output rows [begin, end) of the file into picture, which has
+// the decoder's output size. Rows before begin are only skipped: their
+// coefficients are read, but not turned into pixels.
+bool DecodeJpegRows(std::FILE* file, int side, wxImage& picture, unsigned begin, unsigned end, std::string& error)
+{
+    jpeg_decompress_struct info;
+    c_JpegError failure;
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = OnJpegError;
+    failure.manager.emit_message = IgnoreJpegWarning;
+    if (setjmp(failure.jump))
     {
         jpeg_destroy_decompress(&info);
+        error = failure.message;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    SetUpDecoder(info, side);
+    jpeg_start_decompress(&info);
+    if (unsigned(picture.GetWidth()) != info.output_width || unsigned(picture.GetHeight()) != info.output_height)
+    {
+        jpeg_destroy_decompress(&info);
+        error = "the file changed while it was read";
+        return false;
+    }
+    if (begin > 0)
+        jpeg_skip_scanlines(&info, begin);
+    const std::size_t rowBytes = std::size_t(info.output_width) * kRgbChannels;
+    while (info.output_scanline < end)
+    {
+        JSAMPROW row = picture.GetData() + info.output_scanline * rowBytes;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_abort_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+// A large baseline picture is decoded in two halves at once, each by a
+// decoder of its own: the second reads its way past the first half without
+// decoding it, which costs a fraction of decoding it.
+bool DecodeJpeg(const std::string& path, std::FILE* file, int side, wxImage& picture, std::string& error)
+{
+    wxSize size;
+    bool progressive = false;
+    if (!ReadJpegSize(file, side, size, progressive, error))
+        return false;
+    picture = CreateLargeImage(size.x, size.y);
+    if (!picture.IsOk())
+    {
         error = "not enough memory";
         return false;
     }
-    const std::size_t rowBytes = std::size_t(info.output_width) * kRgbChannels;
-    while (info.output_scanline < info.output_height)
-    {
-        JSAMPROW row = out.GetData() + info.output_scanline * rowBytes;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
+    const std::size_t rows = std::size_t(size.y);
+    const bool split = !progressive && rows * std::size_t(size.x) >= kSplitThresholdPixels;
+    std::string errors[2];
+    bool decoded[2] = {true, true};
+    RunInTwoHalves(rows, split, [&](int part, std::size_t begin, std::size_t end) {
+        const c_FileHandle own = part == 0 ? c_FileHandle() : OpenRegularFileForReading(path);
+        std::FILE* from = part == 0 ? file : own.get();
+        if (from == nullptr)
+        {
+            decoded[part] = false;
+            errors[part] = "cannot be opened again";
+            return;
+        }
+        std::rewind(from);
+        decoded[part] = DecodeJpegRows(from, side, picture, unsigned(begin), unsigned(end), errors[part]);
+    });
+    error = !decoded[0] ? errors[0] : errors[1];
+    return decoded[0] && decoded[1];
 }
 
 bool IsJpeg(std::FILE* file)
@@ -140,7 +212,7 @@ c_ReferencePicture LoadReferencePicture(const std::string& path, int mapSide)
         return loaded;
     }
     std::string jpegError;
-    if (!IsJpeg(file.get()) || !DecodeJpeg(file.get(), mapSide, loaded.picture, jpegError))
+    if (!IsJpeg(file.get()) || !DecodeJpeg(path, file.get(), mapSide, loaded.picture, jpegError))
     {
         loaded.picture = LoadThroughToolkit(path, loaded.error);
         if (!loaded.picture.IsOk() && !jpegError.empty())

@@ -41,22 +41,23 @@ struct c_MapPixels
 };
 }
 
-// Neighbouring pixels mostly share a colour: the last one is remembered.
+// Neighbouring pixels mostly share a colour: a run of one colour is looked
+// up once.
 void ShowBiomesInRow(unsigned char* row, int width, const c_BiomeDisplay& display)
 {
-    std::uint32_t last = PackedColour(row);
-    std::uint32_t lastShown = ShownColour(last, display);
-    for (int i = 0; i < width; ++i, row += kRgbChannels)
+    unsigned char* const end = row + std::size_t(width) * kRgbChannels;
+    while (row < end)
     {
-        const std::uint32_t colour = PackedColour(row);
-        if (colour != last)
+        const unsigned char colour[kRgbChannels] = {row[0], row[1], row[2]};
+        const std::uint32_t shown = ShownColour(PackedColour(colour), display);
+        const unsigned char out[kRgbChannels] = {RedOf(shown), GreenOf(shown), BlueOf(shown)};
+        do
         {
-            last = colour;
-            lastShown = ShownColour(colour, display);
-        }
-        row[0] = RedOf(lastShown);
-        row[1] = GreenOf(lastShown);
-        row[2] = BlueOf(lastShown);
+            row[0] = out[0];
+            row[1] = out[1];
+            row[2] = out[2];
+            row += kRgbChannels;
+        } while (row < end && row[0] == colour[0] && row[1] == colour[1] && row[2] == colour[2]);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 c_ReferencePlacement c_ReferencePlacement::Fitting(int mapWidth, int mapHeight)
 {
@@ -50,20 +51,27 @@ int PictureWeight(const c_ReferencePlacement& placement, int percent)
     return (picture * std::clamp(percent, 0, 100) + 50) / 100;
 }
 
-// Where the picture does not reach, the map shows as it is.
+// Where the picture does not reach, the map shows as it is. The samples
+// rise along the row, so the picture covers one stretch of it: its pixels
+// are gathered first, and the stretch blended in one plain loop that the
+// compiler turns into vector instructions.
 void BlendReferenceRow(unsigned char* viewRow, const unsigned char* pictureRow, const std::vector<int>& columns,
                        int pictureWeight)
 {
-    const int mapWeight = 256 - pictureWeight;
-    const std::size_t width = columns.size();
-    for (std::size_t i = 0; i < width; ++i)
-    {
-        const int column = columns[i];
-        if (column < 0)
-            continue;
-        unsigned char* out = viewRow + i * kRgbChannels;
-        const unsigned char* in = pictureRow + std::size_t(column) * kRgbChannels;
-        for (int channel = 0; channel < kRgbChannels; ++channel)
-            out[channel] = static_cast<unsigned char>((out[channel] * mapWeight + in[channel] * pictureWeight + 128) >> 8);
-    }
+    const auto covered = [](int column) { return column >= 0; };
+    const auto first = std::find_if(columns.begin(), columns.end(), covered);
+    const auto end = std::find_if_not(first, columns.end(), covered);
+    const std::size_t begin = std::size_t(first - columns.begin());
+    const std::size_t bytes = std::size_t(end - first) * kRgbChannels;
+    thread_local std::vector<unsigned char> gathered;
+    gathered.resize(bytes);
+    unsigned char* to = gathered.data();
+    for (auto column = first; column != end; ++column, to += kRgbChannels)
+        std::memcpy(to, pictureRow + std::size_t(*column) * kRgbChannels, kRgbChannels);
+    const unsigned mapWeight = 256u - unsigned(pictureWeight);
+    const unsigned weight = unsigned(pictureWeight);
+    unsigned char* out = viewRow + begin * kRgbChannels;
+    const unsigned char* in = gathered.data();
+    for (std::size_t i = 0; i < bytes; ++i)
+        out[i] = static_cast<unsigned char>((out[i] * mapWeight + in[i] * weight + 128u) >> 8);
 }

@@ -35,6 +35,9 @@ TEST(ReferenceFile, ReadsEachFormatAndFitsALargerPictureWithinTheMap)
         {"photo.jpg", wxBITMAP_TYPE_JPEG, {1600, 800}, 1000, {1000, 500}},
         {"huge.jpg", wxBITMAP_TYPE_JPEG, {1600, 1200}, 100, {100, 75}},
         {"fitting.jpg", wxBITMAP_TYPE_JPEG, {640, 480}, 4096, {640, 480}},
+        // Large enough to be decoded in two halves at once.
+        {"large.jpg", wxBITMAP_TYPE_JPEG, {2400, 1800}, 4096, {2400, 1800}},
+        {"large-reduced.jpg", wxBITMAP_TYPE_JPEG, {2400, 1800}, 2100, {2100, 1575}},
     };
     for (const auto& c : cases)
     {
@@ -45,12 +48,17 @@ TEST(ReferenceFile, ReadsEachFormatAndFitsALargerPictureWithinTheMap)
         ASSERT_TRUE(loaded.picture.IsOk()) << loaded.error;
         EXPECT_EQ(loaded.picture.GetSize(), c.loaded);
         EXPECT_FALSE(loaded.picture.HasAlpha());
-        // The middle keeps its colour, give or take what JPEG and reducing do.
+        // Each quarter keeps its colours, give or take what JPEG and
+        // reducing do.
         const wxImage& shown = loaded.picture;
-        const int x = shown.GetWidth() / 2, y = shown.GetHeight() / 2;
-        EXPECT_NEAR(shown.GetRed(x, y), original.GetRed(c.size.x / 2, c.size.y / 2), 8);
-        EXPECT_NEAR(shown.GetGreen(x, y), original.GetGreen(c.size.x / 2, c.size.y / 2), 8);
-        EXPECT_NEAR(shown.GetBlue(x, y), 60, 8);
+        for (const int quarter : {1, 2, 3})
+        {
+            const int x = shown.GetWidth() * quarter / 4, y = shown.GetHeight() * quarter / 4;
+            const int ox = c.size.x * quarter / 4, oy = c.size.y * quarter / 4;
+            EXPECT_NEAR(shown.GetRed(x, y), original.GetRed(ox, oy), 8) << quarter;
+            EXPECT_NEAR(shown.GetGreen(x, y), original.GetGreen(ox, oy), 8) << quarter;
+            EXPECT_NEAR(shown.GetBlue(x, y), 60, 8) << quarter;
+        }
     }
 }
 
