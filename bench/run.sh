@@ -374,6 +374,7 @@ display_rows() {
   for level in 1/32 1/16 1/8 1/4 1/2 1 2 8 32; do
     name=${level/\//_}
     row "redraw 16K at $level with a 16K reference" "$(figure display "reference_$name")" "30 ms allowed" 0.030 1.0 ""
+    row "  the same view without any option" "$(figure display "plain_$name")" "-" "" - ""
     row "  and every display option together" "$(figure display "all_$name")" "30 ms allowed" 0.030 1.0 ""
   done
   for option in highlight borders safe; do
