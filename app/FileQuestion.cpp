@@ -3,9 +3,9 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
-std::optional<wxString> AskForFile(wxWindow* parent, const c_FileQuestion& question)
+std::optional<wxString> AskForFile(wxWindow* parent, const c_FileQuestion& question, const wxString& folder)
 {
-    wxFileDialog dialog(parent, question.message, wxEmptyString, wxEmptyString, question.wildcard, question.style,
+    wxFileDialog dialog(parent, question.message, folder, wxEmptyString, question.wildcard, question.style,
                         wxDefaultPosition, wxDefaultSize, question.name);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "app/ZonePainterFrame.h"
 
+#include "app/Settings.h"
+
 #include "document/HistoryBudget.h"
 #include "document/RecoveryFolder.h"
 #include "image/BiomeImageFrame.h"
@@ -8,6 +10,7 @@
 #include "palette/StartupPalette.h"
 
 #include <wx/accel.h>
+#include <wx/filehistory.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -113,6 +116,7 @@ cZonePainterFrame::cZonePainterFrame()
     wxSystemOptions::SetOption("msw.remap", 0);
     BuildMenus();
     AddNewMenuItems();
+    AddDisplayMenuItems();
     SetUpKeys();
     m_ToolBar = CreateToolBar(wxTB_HORIZONTAL, wxID_ANY, "toolbar");
     LoadStartupPalette(m_Palette);
@@ -130,6 +134,7 @@ cZonePainterFrame::cZonePainterFrame()
             CallAfter(&cZonePainterFrame::KeepKeyboard);
         event.Skip();
     });
+    LoadSettings();
     if (!m_Recovery->IsOk())
         Log("Cannot use the recovery folder " + wxString(m_Recovery->Folder()) + " : unsaved maps cannot be recovered\n");
     m_PaintBrushIndex = 0;
@@ -137,7 +142,10 @@ cZonePainterFrame::cZonePainterFrame()
     m_PaintBrush = m_PaintBrushList.GetBrush(static_cast<std::uint32_t>(m_PaintBrushIndex));
 }
 
-cZonePainterFrame::~cZonePainterFrame() = default;
+cZonePainterFrame::~cZonePainterFrame()
+{
+    SaveSession();
+}
 
 void cZonePainterFrame::BuildMenus()
 {
@@ -280,7 +288,7 @@ void cZonePainterFrame::OnHideLog(wxCommandEvent&)
 std::optional<wxString> cZonePainterFrame::AskForPath(wxWindow* parent, const c_FileQuestion& question,
                                                       const wxString& logPrefix)
 {
-    std::optional<wxString> chosen = AskForFile(parent, question);
+    std::optional<wxString> chosen = AskForFileInItsFolder(parent, question);
     if (!chosen)
         return std::nullopt;
     Log(logPrefix + *chosen + "\n");

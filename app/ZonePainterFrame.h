@@ -7,6 +7,7 @@
 #include "image/ToolKind.h"
 #include "palette/Palette.h"
 #include "raster/SmoothBorders.h"
+#include "raster/DisplayOptions.h"
 
 #include <wx/mdi.h>
 #include <wx/textctrl.h>
@@ -29,6 +30,8 @@ class c_CheckMapWindow;
 class c_MapEditedEvent;
 class cBiomeImageFrame;
 class wxButton;
+class wxFileHistory;
+class c_Settings;
 
 // The main window: menus, the palette and paint bars, the log window, and
 // every command of the program. Each open map is an MDI child of it.
@@ -186,6 +189,53 @@ private:
     void OnMenuOpen(wxMenuEvent& event);
     void OnMenuClose(wxMenuEvent& event);
 
+    // What the program keeps between runs (SettingsCommands.cpp).
+    void LoadSettings();
+    // Writes the settings now; a failure is logged.
+    void SaveSettings();
+    // At the end: the window's place and the log window's state.
+    void SaveSession();
+    void RestoreWindowState();
+    // Asks in the folder last used for the question's kind of file, and
+    // keeps the folder of the file chosen.
+    std::optional<wxString> AskForFileInItsFolder(wxWindow* parent, const c_FileQuestion& question);
+    // The folder last used for a kind of file, while it exists; else empty.
+    wxString LastFolder(const char* kind) const;
+    void RememberFolder(const char* kind, const wxString& folder);
+    // Biome > Open Recent (RecentCommands.cpp): the maps last opened or saved.
+    void AddRecentMaps();
+    void OnOpenRecent(wxCommandEvent& event);
+    void RememberRecentMap(const wxString& path);
+    // A map file was opened into, or saved from, a map window.
+    void MapFileOpened(cBiomeImageFrame* imageFrame, const wxString& path);
+    void MapFileSaved(cBiomeImageFrame* imageFrame, const wxString& path);
+
+    // The View menu's display items (DisplayCommands.cpp), never a change
+    // of a map.
+    void AddDisplayMenuItems();
+    void ShowDisplayOptions(cBiomeImageFrame* imageFrame, const c_DisplayOptions& options);
+    // A reference picture with a map (ReferenceCommands.cpp).
+    void OnReferenceImage(wxCommandEvent& event);
+    void OnShowReference(wxCommandEvent& event);
+    void OnUpdateShowReference(wxUpdateUIEvent& event);
+    // False, with a line in the log window, when the file cannot be shown.
+    bool ShowReferenceFile(cBiomeImageFrame* imageFrame, const wxString& file, const c_ReferencePlacement& placement);
+    void ShowReferenceWindow(cBiomeImageFrame* imageFrame);
+    void RemoveReference(cBiomeImageFrame* imageFrame);
+    // Keeps the map's reference in the settings, with the map's file.
+    void RememberReference(cBiomeImageFrame* imageFrame);
+    void RestoreReference(cBiomeImageFrame* imageFrame);
+    // Highlight Biome, Show Borders and Colour-Blind-Safe Colours
+    // (DisplayCommands.cpp): the last two for every map.
+    void OnHighlightBiome(wxCommandEvent& event);
+    void OnShowBorders(wxCommandEvent& event);
+    void OnColourBlindSafe(wxCommandEvent& event);
+    void OnUpdateBiomeDisplay(wxUpdateUIEvent& event);
+    void OnDisplayKey(wxKeyEvent& event);
+    // What every map shows as the View menu sets it.
+    void ShowBiomeDisplay(cBiomeImageFrame* imageFrame);
+    void ShowBiomeDisplayEverywhere();
+
     c_Palette m_Palette;
     c_PaintBrushList m_PaintBrushList;
     wxColour m_PaintColour = *wxBLACK;
@@ -217,6 +267,10 @@ private:
     // What Smooth Borders was last asked for, offered again next time.
     c_SmoothingOptions m_SmoothingOptions;
     std::unique_ptr<c_RecoveryFolder> m_Recovery;
+    std::unique_ptr<c_Settings> m_Settings;
+    std::unique_ptr<wxFileHistory> m_RecentMaps;
+    bool m_ShowBorders = false;
+    bool m_SafeColours = false;
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -268,5 +322,15 @@ enum : int
     ID_ZOOM_IN = 12200,
     ID_ZOOM_OUT = 12201,
     ID_WHOLE_MAP = 12202,
-    ID_SMOOTH_BORDERS = 12510
+    ID_SMOOTH_BORDERS = 12510,
+    // Biome > Open Recent and the maps it lists, most recent first.
+    ID_OPEN_RECENT = 12600,
+    ID_RECENT_MAP_FIRST = 12601,
+    ID_RECENT_MAP_LAST = 12609,
+    // The View menu's display items.
+    ID_REFERENCE_IMAGE = 12610,
+    ID_SHOW_REFERENCE = 12611,
+    ID_HIGHLIGHT_BIOME = 12612,
+    ID_SHOW_BORDERS = 12613,
+    ID_COLOUR_BLIND_SAFE = 12614
 };

@@ -98,3 +98,6 @@ int SmoothBordersCommand(int runs);
 int RecoveryCommand(int runs, const std::string& mapFile, const std::string& folder);
 int JournalDelayCommand(int steps, const std::string& folder);
 int SessionCommand(const std::string& source, const std::string& path);
+int MakeReferenceCommand(int side, const std::string& path);
+int ReferenceLoadCommand(const std::string& path);
+int DisplayCommand(int runs, const std::string& referencePath);

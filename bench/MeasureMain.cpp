@@ -42,7 +42,11 @@ const char* const kUsage =
     "                                 and flushed (run beside busy processes)\n"
     "  smooth RUNS                    16K: Smooth Borders, radius 2, one pass, on the test map and on\n"
     "                                 3 x 3 specks: time, undo record, memory beyond map and record\n"
-    "  session IN.png OUT.png         open, paint, fill and save one map\n";
+    "  session IN.png OUT.png         open, paint, fill and save one map\n"
+    "  make-reference SIDE OUT.jpg    write a reference picture like a photograph of land\n"
+    "  reference-load FILE            load a reference picture for a 16K map, and the memory it keeps\n"
+    "  display RUNS REFERENCE         16K, 1920 x 1080 view: a full redraw at every level with each\n"
+    "                                 display option (the reference is REFERENCE) and all of them\n";
 
 int Usage()
 {
@@ -109,5 +113,11 @@ int main(int argc, char** argv)
         return SmoothBordersCommand(Number(argv[2]));
     if (command == "session" && argc == 4)
         return SessionCommand(argv[2], argv[3]);
+    if (command == "make-reference" && argc == 4)
+        return MakeReferenceCommand(Number(argv[2]), argv[3]);
+    if (command == "reference-load" && argc == 3)
+        return ReferenceLoadCommand(argv[2]);
+    if (command == "display" && argc == 4)
+        return DisplayCommand(Number(argv[2]), argv[3]);
     return Usage();
 }

@@ -27,6 +27,7 @@
 #   ZP_BENCH_ONLY=check bench/run.sh [RUNS]  only the command-line check and mask rows
 #   ZP_BENCH_ONLY=journal bench/run.sh       only the recovery journal rows
 #   ZP_BENCH_ONLY=smooth bench/run.sh [RUNS] only the Smooth Borders rows
+#   ZP_BENCH_ONLY=display bench/run.sh [RUNS] only the reference picture and display option rows
 #
 # Times are medians over the runs. This program's times are the operation's
 # own time inside its process; the peers' are whole-process wall times.
@@ -112,7 +113,7 @@ make_maps() {
   timed make-map "$measure" make-map 16384 "$work/map-zp.png"
   check_png "$work/map-zp.png" 16384
   # The other writers' files are for the open and check rows.
-  only open || only check || return 0
+  wanted open || wanted check || return 0
   vips copy "$work/map-zp.png" "$work/map-vips.png[filter=all]" || fail "vips cannot write map-vips.png"
   "$measure" save-wx "$work/map-zp.png" "$work/map-wx.png" >/dev/null || fail "wxWidgets cannot write map-wx.png"
   vips copy "$work/map-zp.png" "$work/map.v" || fail "vips cannot write map.v"
@@ -243,6 +244,21 @@ measure_journal() {
   start_busy
   timed journal-delay "$measure" journal-delay 50 "$work/journals"
   stop_busy
+}
+
+# Reference pictures for a 16K map: a 16K JPEG and a 4K one loaded, the
+# memory each keeps, and a full redraw of a 1920 x 1080 view at every level
+# with each display option.
+measure_display() {
+  echo "reference pictures and display options" >&2
+  timed make-reference-16k "$measure" make-reference 16384 "$work/reference-16k.jpg"
+  timed make-reference-4k "$measure" make-reference 4096 "$work/reference-4k.jpg"
+  for ((run = 1; run <= png_runs; run++)); do
+    settle
+    timed reference-load-16k "$measure" reference-load "$work/reference-16k.jpg"
+    timed reference-load-4k "$measure" reference-load "$work/reference-4k.jpg"
+  done
+  timed display "$measure" display "$pixel_runs" "$work/reference-16k.jpg"
 }
 
 measure_checks() {
@@ -407,6 +423,30 @@ level_rows() {
   mib_row "reduced copies of a 16K map (1/8, 1/16, 1/32)" "$(figure levels reduced_mib)" "5 % of the map" 38.4 1.0
 }
 
+display_rows() {
+  row "load a 16K JPEG reference for a 16K map" "$(median_of "$work/reference-load-16k.own")" "2 s allowed" 2 1.0 \
+    "$(mib "$work/reference-load-16k.rss")"
+  mib_row "  the memory it keeps" "$(figure reference-load-16k reference_mib)" "its pixels at the map's size" 768 1.0
+  row "load a 4K JPEG reference for a 16K map" "$(median_of "$work/reference-load-4k.own")" "2 s allowed" 2 1.0 \
+    "$(mib "$work/reference-load-4k.rss")"
+  mib_row "  the memory it keeps" "$(figure reference-load-4k reference_mib)" "its pixels" 48 1.0
+  local level name option
+  for level in 1/32 1/16 1/8 1/4 1/2 1 2 8 32; do
+    name=${level/\//_}
+    row "redraw 16K at $level with a 16K reference" "$(figure display "reference_$name")" "30 ms allowed" 0.030 1.0 ""
+    row "  the same view without any option" "$(figure display "plain_$name")" "-" "" - ""
+    row "  and every display option together" "$(figure display "all_$name")" "30 ms allowed" 0.030 1.0 ""
+  done
+  for option in highlight borders safe; do
+    case $option in
+      highlight) name="Highlight Biome" ;;
+      borders) name="Show Borders" ;;
+      safe) name="Colour-Blind-Safe Colours" ;;
+    esac
+    row "redraw 16K, $name, worst of 1/32 .. 32" "$(figure display "${option}_worst")" "30 ms allowed" 0.030 1.0 ""
+  done
+}
+
 # Painting and undo on 16K: the history's cost beside the work it records.
 undo_rows() {
   row "drag 16K: 200 stamps joined, recorded for undo" "$(figure strokes drag_recorded)" \
@@ -484,6 +524,7 @@ other_rows() {
     "$(figure paint paint_view_4k)" 1.2 ""
   row "zoom change 16K, 1920 x 1080 view" "$(figure zoom zoom_16k)" "the same on 4K" "$(figure zoom zoom_4k)" 1.2 ""
   level_rows
+  display_rows
   undo_rows
   fill_tool_rows
   smooth_rows
@@ -502,9 +543,8 @@ other_rows() {
 
 # Whether the rows of that name are measured: all of them, or those that
 # ZP_BENCH_ONLY names.
-only() {
 # Whether a group of rows is measured: every group without ZP_BENCH_ONLY,
-# else the one it names.
+# else the one it names ("all" is every group's).
 wanted() {
   [ -z "${ZP_BENCH_ONLY:-}" ] || [ "$ZP_BENCH_ONLY" = "$1" ]
 }
@@ -517,35 +557,32 @@ main() {
   mkdir -p "$work"
   # The GUI sessions journal their maps here, not among the user's.
   export XDG_STATE_HOME="$work/state"
-  make_maps
-  if only open; then measure_open; fi
-  if only check; then measure_command_line; fi
-  if only all; then
-  if wanted open || wanted check; then
-    make_maps
-  fi
+  # and start without the user's settings, as a first run does.
+  export XDG_CONFIG_HOME="$work/config"
+  if wanted open || wanted check || wanted journal; then make_maps; fi
   if wanted open; then measure_open; fi
   if wanted check; then measure_command_line; fi
-  if [ -z "${ZP_BENCH_ONLY:-}" ]; then
+  if wanted all; then
     measure_save
     measure_pixels
   fi
-  if only journal; then measure_journal; fi
-  if only all; then
+  if wanted journal; then measure_journal; fi
+  if wanted display; then measure_display; fi
+  if wanted smooth; then measure_smooth; fi
+  if wanted all; then
     measure_checks
     measure_sessions
   fi
-  if wanted smooth; then measure_smooth; fi
   print_header
-  if only open; then open_rows; fi
-  if only check; then command_line_rows; fi
-  if only all; then other_rows; fi
-  if [ "${ZP_BENCH_ONLY:-}" = journal ]; then recovery_rows; fi
   if wanted open; then open_rows; fi
   if wanted check; then command_line_rows; fi
-  if [ -z "${ZP_BENCH_ONLY:-}" ]; then other_rows; fi
-  if [ "${ZP_BENCH_ONLY:-}" = smooth ]; then smooth_rows; fi
-  rm -f "$work"/*.png "$work"/*.v
+  if wanted all; then other_rows; fi
+  case "${ZP_BENCH_ONLY:-}" in
+    journal) recovery_rows ;;
+    smooth) smooth_rows ;;
+    display) display_rows ;;
+  esac
+  rm -f "$work"/*.png "$work"/*.v "$work"/*.jpg
   if [ ${#failures[@]} -gt 0 ]; then
     printf 'FAILED: %s\n' "${failures[@]}"
     exit 1

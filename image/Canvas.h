@@ -8,6 +8,7 @@
 #include "image/PointerEvent.h"
 #include "image/ToolKind.h"
 #include "raster/BrushOutline.h"
+#include "raster/DisplayOptions.h"
 #include "raster/PixelRect.h"
 #include "raster/Recolouring.h"
 #include "raster/ReducedViews.h"
@@ -127,6 +128,14 @@ public:
     // view is drawn again instead.
     void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
+    // How the view shows the map beyond its own colours: a reference
+    // picture, the biomes' display (CanvasDisplay.cpp). Never a change of
+    // the map.
+    const c_DisplayOptions& GetDisplayOptions() const { return m_Display; }
+    void SetDisplayOptions(const c_DisplayOptions& options);
+    // The map pixel under the pointer, while the pointer is over the map.
+    std::optional<c_PixelPoint> PixelUnderPointer() const;
+
 protected:
     wxCoord OnGetRowHeight(size_t row) const override;
     wxCoord OnGetColumnWidth(size_t column) const override;
@@ -148,6 +157,7 @@ private:
 
     void Init();
     c_ViewKey CurrentViewKey() const;
+    c_ViewCells ViewCellsOf(const c_ViewKey& key) const;
     void OnDraw(wxDC& dc, const wxRect& area);
     wxImage RenderArea(const c_ViewKey& key, const wxRect& area);
     // Draws what changed since into the kept view.
@@ -236,6 +246,7 @@ private:
     bool m_OutlineOnCanvas = false;
     wxPoint m_OutlinePosition;
     c_BrushOutline m_Outline;
+    c_DisplayOptions m_Display;
 
     wxDECLARE_EVENT_TABLE();
 };

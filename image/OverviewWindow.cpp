@@ -16,6 +16,8 @@ constexpr int kSmallestOutline = 4;
 // A stroke's changes are drawn ten times a second: drawing the overview
 // costs about as much as drawing the stamp it follows.
 constexpr std::chrono::milliseconds kShowInterval(100);
+// A reference picture shows as a faint layer.
+constexpr int kReferencePercent = 50;
 }
 
 c_OverviewWindow::c_OverviewWindow(wxWindow* parent, c_Canvas* canvas)
@@ -115,6 +117,18 @@ wxRect c_OverviewWindow::OutlineOfView() const
     return wxRect(x, y, width, height);
 }
 
+// The canvas's display options, the reference fainter than on the canvas.
+wxImage c_OverviewWindow::ShownPart(const wxRect& area) const
+{
+    wxImage part = m_Overview.Picture().GetSubImage(area);
+    if (!m_Canvas)
+        return part;
+    c_DisplayOptions options = m_Canvas->GetDisplayOptions();
+    options.referencePercent = kReferencePercent;
+    ApplyDisplayOptions(part, area, {1, m_Overview.BlockSide(), 0, 0}, wxImage(), options);
+    return part;
+}
+
 // Only the damaged part of the picture is converted for the screen; the
 // outline is drawn over it.
 void c_OverviewWindow::OnPaint(wxPaintEvent&)
@@ -124,7 +138,7 @@ void c_OverviewWindow::OnPaint(wxPaintEvent&)
     const wxImage& picture = m_Overview.Picture();
     const wxRect area = picture.IsOk() ? damaged.Intersect(wxRect(picture.GetSize())) : wxRect();
     if (!area.IsEmpty())
-        dc.DrawBitmap(wxBitmap(picture.GetSubImage(area)), area.GetPosition(), false);
+        dc.DrawBitmap(wxBitmap(ShownPart(area)), area.GetPosition(), false);
     if (m_Outline.IsEmpty())
         return;
     dc.SetBrush(*wxTRANSPARENT_BRUSH);

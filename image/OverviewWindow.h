@@ -39,6 +39,7 @@ private:
     void OnCanvasViewMoved(wxCommandEvent& event);
     wxRect OutlineOfView() const;
     void OnPaint(wxPaintEvent& event);
+    wxImage ShownPart(const wxRect& area) const;
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);

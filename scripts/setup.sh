@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libwxgtk3.2-dev libpng-dev zlib1g-dev libdeflate-dev libisal-dev nlohmann-json3-dev
+  libwxgtk3.2-dev libpng-dev libjpeg-dev zlib1g-dev libdeflate-dev libisal-dev nlohmann-json3-dev
   libgtest-dev
   xvfb xauth libxtst-dev desktop-file-utils
   ccache

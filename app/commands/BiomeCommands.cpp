@@ -51,6 +51,7 @@ void cZonePainterFrame::OpenImageFrame(cBiomeImageFrame* frame)
     canvas->SetPaintColour(m_PaintColour);
     canvas->SetPaintBrush(m_PaintBrush);
     frame->SetTool(m_Tool);
+    ShowBiomeDisplay(frame);
     canvas->Refresh();
     // A closed map takes the keyboard with it.
     frame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
@@ -86,8 +87,8 @@ void cZonePainterFrame::OnLoadPNG(wxCommandEvent&)
 {
     Log("Selected Biome->Load PNG File\n");
     // Opening logs the path, as it does for the paths given at start-up.
-    if (const std::optional<wxString> chosen = AskForFile(
-            GetClientWindow(), {"Select a PNG file", kPngWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, "filedlg"}))
+    if (const std::optional<wxString> chosen = AskForFileInItsFolder(
+            GetClientWindow(), {"Select a PNG file", kPngWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, "filedlg", "Maps"}))
         OpenMapFile(*chosen);
 }
 
@@ -136,6 +137,7 @@ void cZonePainterFrame::OpenMapFile(const wxString& path)
     auto* frame = new cBiomeImageFrame(this, MapWindowLinks(), path, opened.image, path);
     AttachJournal(frame, SourceOf(path, opened.width));
     OpenImageFrame(frame);
+    MapFileOpened(frame, path);
 }
 
 void cZonePainterFrame::OnSavePNG(wxCommandEvent&)
@@ -156,7 +158,7 @@ bool cZonePainterFrame::SaveMap(cBiomeImageFrame* imageFrame)
 {
     Log("Selected Biome->Save PNG File\n");
     const std::optional<wxString> chosen =
-        AskForFile(GetClientWindow(), {"Save a PNG file", kPngWildcard, wxFD_SAVE, "filedlg"});
+        AskForFileInItsFolder(GetClientWindow(), {"Save a PNG file", kPngWildcard, wxFD_SAVE, "filedlg", "Maps"});
     if (!chosen || chosen->empty())
         return false;
     const wxString path = WithPngExtension(*chosen);
@@ -188,6 +190,7 @@ bool cZonePainterFrame::WriteMap(cBiomeImageFrame* imageFrame, const wxString& p
         return false;
     }
     imageFrame->SavedAs(path);
+    MapFileSaved(imageFrame, path);
     imageFrame->GetCanvas()->MarkSaved(SourceOf(path, static_cast<std::uint32_t>(image.GetWidth())));
     return true;
 }

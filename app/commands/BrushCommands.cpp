@@ -13,7 +13,7 @@ void cZonePainterFrame::OnLoadPaintBrush(wxCommandEvent&)
 {
     const std::optional<wxString> chosen = AskForPath(
         this, {"Select Paint Brush to Load", "Paint Brush (*.tbr)|*.tbr", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
-               "Open Paint Brush"}, "Loading Brush File : ");
+               "Open Paint Brush", "Brushes"}, "Loading Brush File : ");
     if (!chosen)
         return;
     const wxString& path = *chosen;
@@ -31,7 +31,7 @@ void cZonePainterFrame::OnSavePaintBrush(wxCommandEvent&)
 {
     const std::optional<wxString> chosen = AskForPath(
         this, {"Select Paint Brush to Save", "Paint Brush (*.tbr)|*.tbr", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-               "Save Paint Brush"}, "Saving Brush File : ");
+               "Save Paint Brush", "Brushes"}, "Saving Brush File : ");
     if (!chosen)
         return;
     const wxString& path = *chosen;
@@ -47,7 +47,7 @@ void cZonePainterFrame::OnLoadPaintBar(wxCommandEvent&)
 {
     const std::optional<wxString> chosen = AskForPath(
         this, {"Select Paint Brush Tool Bar to Load", "Paint Brush (*.toolbar)|*.toolbar",
-               wxFD_OPEN | wxFD_FILE_MUST_EXIST, "Open Paint Brush Tool Bar"}, "Loading Paint Brush Tool Bar : ");
+               wxFD_OPEN | wxFD_FILE_MUST_EXIST, "Open Paint Brush Tool Bar", "PaintBars"}, "Loading Paint Brush Tool Bar : ");
     if (!chosen)
         return;
     const wxString& path = *chosen;
@@ -68,7 +68,7 @@ void cZonePainterFrame::OnSavePaintBar(wxCommandEvent&)
 {
     const std::optional<wxString> chosen = AskForPath(
         this, {"Select Paint Brush Toolbar File to Save", "Paint Tool Bar (*.toolbar)|*.toolbar",
-               wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "Save Paint Brush ToolBar"}, "Saving Paint Brush Toolbar File : ");
+               wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "Save Paint Brush ToolBar", "PaintBars"}, "Saving Paint Brush Toolbar File : ");
     if (!chosen)
         return;
     const wxString& path = *chosen;

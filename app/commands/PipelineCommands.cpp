@@ -20,7 +20,7 @@
 namespace
 {
 const c_FileQuestion kRulesQuestion{"Select a rules file", "Rules files (*.txt;*.rules)|*.txt;*.rules|All files|*",
-                                    wxFD_OPEN | wxFD_FILE_MUST_EXIST, "filedlg"};
+                                    wxFD_OPEN | wxFD_FILE_MUST_EXIST, "filedlg", "Rules"};
 }
 
 void cZonePainterFrame::OnCheckMap(wxCommandEvent&)
@@ -84,7 +84,7 @@ void cZonePainterFrame::OnMapEdited(c_MapEditedEvent& event)
 
 void cZonePainterFrame::LoadCheckRules()
 {
-    const std::optional<wxString> chosen = AskForFile(m_CheckMapWindow, kRulesQuestion);
+    const std::optional<wxString> chosen = AskForFileInItsFolder(m_CheckMapWindow, kRulesQuestion);
     if (!chosen)
         return;
     c_CheckRules rules;
@@ -134,8 +134,11 @@ void cZonePainterFrame::OnExportBiomeMasks(wxCommandEvent&)
     if (imageFrame == nullptr)
         return;
     c_FolderDialog dialog(this, "Choose a folder for the biome masks");
+    if (const wxString last = LastFolder("Masks"); !last.empty())
+        dialog.SetPath(last);
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return;
+    RememberFolder("Masks", dialog.GetPath());
     const wxImage& image = imageFrame->GetCanvas()->GetImage();
     c_WrittenMasks masks;
     std::string error;

@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -38,12 +39,13 @@ std::string Quoted(const std::string& text)
     return quoted + "'";
 }
 
-c_Run RunProgram(const TempDir& dir, const std::string& arguments)
+// environment: NAME=value settings for the program, separated by blanks.
+c_Run RunProgram(const TempDir& dir, const std::string& arguments, const std::string& environment = "")
 {
     // Beside the folder, which must hold only what the program writes; named
     // by this process, since the command-line tests run side by side.
     const std::string errFile = dir.File("../stderr-of-run-" + std::to_string(getpid()));
-    const std::string command = "cd " + Quoted(dir.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY "
+    const std::string command = "cd " + Quoted(dir.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " + environment + " "
         + Quoted(ZONE_PAINTER) + " " + arguments + " 2>" + Quoted(errFile);
     c_Run run;
     std::FILE* pipe = popen(command.c_str(), "r");
@@ -412,4 +414,26 @@ TEST(CommandLine, MasksTellOfPixelsInNoMask)
     const c_Run covered = RunProgram(dir, "--masks masks --palette every.pal map.png");
     EXPECT_EQ(covered.exitCode, 0);
     EXPECT_EQ(covered.err, "");
+}
+
+// The windows keep settings between runs; a build pipeline's runs read and
+// write none of them, and never hear of a damaged settings file.
+TEST(CommandLine, ReadsAndWritesNoSettings)
+{
+    TempDir dir;
+    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    const std::string settings = dir.File("config/zone-painter");
+    ASSERT_EQ(std::system(("mkdir -p " + Quoted(settings) + " " + Quoted(dir.File("home"))).c_str()), 0);
+    WriteWholeFile(settings + "/settings.ini", "[Window\n}}}\n");
+    const std::string environment =
+        "XDG_CONFIG_HOME=" + Quoted(dir.File("config")) + " HOME=" + Quoted(dir.File("home"));
+    for (const char* arguments : {"--check clean.png", "--masks masks clean.png", "--help"})
+    {
+        const c_Run run = RunProgram(dir, arguments, environment);
+        EXPECT_EQ(run.exitCode, 0) << arguments << ": " << run.err;
+        EXPECT_EQ(run.out.find("settings"), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "") << arguments;
+        EXPECT_EQ(FolderContents(settings), (std::map<std::string, std::string>{{"settings.ini", "[Window\n}}}\n"}}));
+        EXPECT_TRUE(FolderContents(dir.File("home")).empty()) << arguments;
+    }
 }

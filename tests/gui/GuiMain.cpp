@@ -34,6 +34,10 @@ int main(int argc, char** argv)
     // another's, nor the user's.
     const TempDir state;
     setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+    // No settings kept: every frame starts as a first run does, and each
+    // test frame gets a folder of its own (FrameTest).
+    const TempDir config;
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 1;

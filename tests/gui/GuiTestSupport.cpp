@@ -88,6 +88,8 @@ void ClickButton(wxWindow* button)
 
 int ExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
 {
+    if (m_StartFolder != nullptr)
+        *m_StartFolder = dialog->GetDirectory();
     dialog->SetPath(m_Path);
     // A cancelled dialog's path is never read, and an open dialog never
     // takes the path of a file that does not exist.
@@ -119,6 +121,9 @@ void ExpectErrorBoxOfLoggedLine(const c_ShownMessageBox& shown, const wxString& 
 
 void FrameTest::SetUp()
 {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    m_OtherConfig = config != nullptr ? config : "";
+    setenv("XDG_CONFIG_HOME", m_Config.Path().c_str(), 1);
     m_WorkingDir = std::make_unique<ScopedWorkingDir>(m_Dir.Path());
 }
 
@@ -131,6 +136,7 @@ void FrameTest::TearDown()
         Pump();
     }
     m_WorkingDir.reset();
+    setenv("XDG_CONFIG_HOME", m_OtherConfig.c_str(), 1);
 }
 
 namespace

@@ -45,7 +45,11 @@ void ClickButton(wxWindow* button);
 class ExpectFileDialog : public wxExpectModalBase<wxFileDialog, ExpectFileDialog>
 {
 public:
-    explicit ExpectFileDialog(const wxString& path, int id = wxID_OK) : m_Path(path), m_Id(id) {}
+    // startFolder, when given, receives the folder the dialog started in.
+    explicit ExpectFileDialog(const wxString& path, int id = wxID_OK, wxString* startFolder = nullptr)
+        : m_Path(path), m_Id(id), m_StartFolder(startFolder)
+    {
+    }
 
 protected:
     int OnInvoked(wxFileDialog* dialog) const override;
@@ -53,6 +57,7 @@ protected:
 private:
     wxString m_Path;
     int m_Id;
+    wxString* m_StartFolder;
 };
 
 // Runs code and fails the test on any dialog it shows.
@@ -106,6 +111,9 @@ protected:
     const std::string& Dir() const { return m_Dir.Path(); }
 
     TempDir m_Dir;
+    // The frame's settings folder ($XDG_CONFIG_HOME), empty at the start.
+    TempDir m_Config;
+    std::string m_OtherConfig;
     std::unique_ptr<ScopedWorkingDir> m_WorkingDir;
     cZonePainterFrame* m_Frame = nullptr;
 };

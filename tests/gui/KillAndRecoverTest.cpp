@@ -58,6 +58,7 @@ public:
                 _exit(126);
         }
         setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
         execl(ZONE_PAINTER_PROGRAM, ZONE_PAINTER_PROGRAM, mapFile, static_cast<char*>(nullptr));
         _exit(127);
     }

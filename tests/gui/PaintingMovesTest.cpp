@@ -11,7 +11,7 @@
 #include <functional>
 
 // The everyday painting moves driven through the real frame: menu items by
-// their labels, the keys through the X server, mouse events on the canvas,
+// their labels, the keys as the frame hears them, mouse events on the canvas,
 // and the pixels read from the map as Save PNG File writes it.
 namespace
 {
@@ -79,10 +79,16 @@ protected:
         wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save PNG File"), ExpectFileDialog(File(name)));
         return wxImage(File(name), wxBITMAP_TYPE_PNG);
     }
-    void Key(const char* key, bool shift = false)
+    // A key as the frame first hears it, before any window has it: what the
+    // X server would deliver, without waiting on it.
+    void Key(int code, bool shift = false)
     {
-        ASSERT_TRUE(PressKey(ActiveCanvas(), key, false, shift)) << "no X server with XTest";
-        Pump(20);
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = code;
+        key.m_shiftDown = shift;
+        key.SetEventObject(m_Frame);
+        m_Frame->ProcessWindowEvent(key);
+        Pump();
     }
     cBiomeImageFrame* Map() { return m_Frame->GetActiveImageFrame(); }
     // As the menu shows it when opened.
@@ -114,10 +120,10 @@ TEST_F(PaintingMovesTest, BrushShapeAndSizeAreMadeFromTheMenuAndTheKeys)
     EXPECT_EQ(Map()->GetBrushText(), "Brush : 16 x 16 Pixel Solid Colour (40 px)");
     ChooseMenu(m_Frame, "Paint Tools", "Round Brush");
     EXPECT_EQ(Map()->GetBrushText(), "Brush : Round 40 px");
-    Key("bracketright");
+    Key(']');
     EXPECT_EQ(Map()->GetBrushText(), "Brush : Round 50 px");
-    Key("bracketleft");
-    Key("bracketleft");
+    Key('[');
+    Key('[');
     EXPECT_EQ(Map()->GetBrushText(), "Brush : Round 32 px");
     ChooseMenu(m_Frame, "Paint Tools", "Square Brush");
     EXPECT_EQ(Map()->GetBrushText(), "Brush : Square 32 px");
@@ -137,10 +143,10 @@ TEST_F(PaintingMovesTest, EraserAndShiftClickLines)
 {
     c_Canvas* canvas = StartWithMap();
     DragLeft(canvas, {{100, 100}, {200, 100}});
-    Key("e");
+    Key('E');
     EXPECT_EQ(Map()->GetToolText(), "Tool : Eraser");
     DragLeft(canvas, {{150, 100}});
-    Key("b");
+    Key('B');
     DragLeft(canvas, {{300, 400}});
     ShapeDrag(canvas, {{700, 400}}, true);
     wxImage map = Saved("lines.png");
@@ -157,12 +163,12 @@ TEST_F(PaintingMovesTest, EraserAndShiftClickLines)
 TEST_F(PaintingMovesTest, ShapesPaintThePixelsWhoseCentresTheyHold)
 {
     c_Canvas* canvas = StartWithMap();
-    Key("u");
+    Key('U');
     ShapeDrag(canvas, {{20, 30}, {60, 70}, {90, 50}});
-    Key("U", true);
+    Key('U', true);
     EXPECT_EQ(Map()->GetToolText(), "Tool : Ellipse");
     ShapeDrag(canvas, {{200, 40}, {260, 80}, {300, 90}}, true);
-    Key("p");
+    Key('P');
     const std::vector<c_PixelPoint> polygon = {{420, 20}, {520, 60}, {470, 150}, {400, 90}};
     for (const c_PixelPoint& corner : {polygon[0], polygon[1], polygon[2]})
         ShapeDrag(canvas, {{corner.x, corner.y}});
@@ -170,7 +176,7 @@ TEST_F(PaintingMovesTest, ShapesPaintThePixelsWhoseCentresTheyHold)
     SendMouseWithShift(canvas, wxEVT_LEFT_UP, {400, 90}, false, false);
     SendMouseWithShift(canvas, wxEVT_LEFT_DCLICK, {400, 90}, true, false);
     SendMouseWithShift(canvas, wxEVT_LEFT_UP, {400, 90}, false, false);
-    Key("l");
+    Key('L');
     const std::vector<c_PixelPoint> lasso = {{600, 20}, {700, 40}, {650, 120}, {610, 70}};
     ShapeDrag(canvas, {{600, 20}, {700, 40}, {650, 120}, {610, 70}});
     const wxImage map = Saved("shapes.png");
@@ -184,14 +190,14 @@ TEST_F(PaintingMovesTest, ShapesPaintThePixelsWhoseCentresTheyHold)
 TEST_F(PaintingMovesTest, PolygonKeysTakeBackAndDropCorners)
 {
     c_Canvas* canvas = StartWithMap();
-    Key("p");
+    Key('P');
     for (const wxPoint& corner : {wxPoint(100, 100), wxPoint(300, 100), wxPoint(100, 300), wxPoint(900, 900)})
         ShapeDrag(canvas, {corner});
-    Key("BackSpace");
-    Key("Return");
+    Key(WXK_BACK);
+    Key(WXK_RETURN);
     ShapeDrag(canvas, {{500, 500}});
     ShapeDrag(canvas, {{600, 500}});
-    Key("Escape");
+    Key(WXK_ESCAPE);
     const wxImage map = Saved("polygon.png");
     EXPECT_EQ(PixelOf(map, 150, 110), kMovesForest) << "closed without the corner taken back";
     EXPECT_EQ(PixelOf(map, 250, 250), kMovesBlack);
@@ -206,13 +212,13 @@ TEST_F(PaintingMovesTest, PaintOnlyOnProtectsEveryOtherColourAndTheRowSaysSo)
     EXPECT_EQ(Map()->GetOnlyOnText(), "Only on : Unpainted");
     EXPECT_TRUE(OnlyOnUnpaintedChecked());
     ClickButton(m_Frame->FindWindow(10301));
-    Key("u");
+    Key('U');
     ShapeDrag(canvas, {{50, 50}, {200, 200}});
     wxImage map = Saved("protected.png");
     EXPECT_EQ(PixelOf(map, 100, 100), kMovesForest) << "protected";
     EXPECT_EQ(PixelOf(map, 60, 60), kMovesDesert) << "unpainted was painted";
 
-    Key("O", true);
+    Key('O', true);
     EXPECT_EQ(Map()->GetOnlyOnText(), "");
     EXPECT_FALSE(OnlyOnUnpaintedChecked());
     ShapeDrag(canvas, {{90, 90}, {110, 110}});
@@ -232,11 +238,11 @@ TEST_F(PaintingMovesTest, TheViewMovesByHandAndByKeys)
     ASSERT_TRUE(WaitUntil([] { return !wxGetKeyState(WXK_SPACE); }));
     EXPECT_EQ(canvas->GetVisibleBegin(), wxPosition(100, 200));
     const wxSize view = canvas->GetClientSize();
-    Key("Right");
+    Key(WXK_RIGHT);
     EXPECT_EQ(canvas->GetVisibleBegin().GetColumn(), size_t(200 + view.x / 10));
-    Key("Down");
+    Key(WXK_DOWN);
     EXPECT_EQ(canvas->GetVisibleBegin().GetRow(), size_t(100 + view.y / 10));
-    Key("Home");
+    Key(WXK_HOME);
     EXPECT_EQ(canvas->GetVisibleBegin(), wxPosition(0, 0));
     EXPECT_FALSE(Map()->IsModified()) << "the hand paints nothing";
 }

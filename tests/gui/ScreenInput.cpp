@@ -117,6 +117,69 @@ bool c_Screen::FocusWindowNarrowerThan(const std::string& title, int width) cons
     return found;
 }
 
+unsigned long c_Screen::WidestWindow(const std::string& title, wxRect& rect) const
+{
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_Display, DefaultRootWindow(m_Display), &root, &parent, &children, &count))
+        return 0;
+    Window widest = 0;
+    rect = wxRect();
+    for (unsigned i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes;
+        char* name = nullptr;
+        if (!XGetWindowAttributes(m_Display, children[i], &attributes) || attributes.map_state != IsViewable
+            || attributes.width <= rect.width || !XFetchName(m_Display, children[i], &name) || name == nullptr)
+            continue;
+        if (title == name)
+        {
+            widest = children[i];
+            rect = wxRect(attributes.x, attributes.y, attributes.width, attributes.height);
+        }
+        XFree(name);
+    }
+    XFree(children);
+    return widest;
+}
+
+wxRect c_Screen::WindowRect(const std::string& title) const
+{
+    wxRect rect;
+    WidestWindow(title, rect);
+    return rect;
+}
+
+bool c_Screen::MoveWindow(const std::string& title, const wxRect& rect) const
+{
+    wxRect now;
+    const Window window = WidestWindow(title, now);
+    if (window == 0)
+        return false;
+    XMoveResizeWindow(m_Display, window, rect.x, rect.y, unsigned(rect.width), unsigned(rect.height));
+    Settle();
+    return true;
+}
+
+bool c_Screen::CloseWindow(const std::string& title) const
+{
+    wxRect now;
+    const Window window = WidestWindow(title, now);
+    if (window == 0)
+        return false;
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(m_Display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(m_Display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_Display, window, False, NoEventMask, &close);
+    Settle();
+    return true;
+}
+
 bool FindColour(const wxImage& image, unsigned char r, unsigned char g, unsigned char b, wxPoint& found)
 {
     for (int y = 0; y < image.GetHeight(); ++y)

@@ -30,9 +30,16 @@ public:
     // narrower than width (a dialog rather than the main window); false
     // when there is none.
     bool FocusWindowNarrowerThan(const std::string& title, int width) const;
+    // The widest shown top-level window of that title: where it is, moved
+    // or resized as a window manager would, or asked to close as its close
+    // box asks. Empty, or false, when there is none.
+    wxRect WindowRect(const std::string& title) const;
+    bool MoveWindow(const std::string& title, const wxRect& rect) const;
+    bool CloseWindow(const std::string& title) const;
 
 private:
     void Settle() const;
+    unsigned long WidestWindow(const std::string& title, wxRect& rect) const;
 
     struct _XDisplay* m_Display = nullptr;
 };

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr int kSide = 256;
+constexpr int kStampSide = 256;
 
 struct c_StampCase
 {
@@ -36,26 +36,26 @@ bool PaintedExactly(const wxImage& image, const c_PixelRect& rect, unsigned char
 
 TEST(StampBrush, StampPaintsTheBrushSquareClippedAtEveryEdgeAndCorner)
 {
-    const int last = kSide - 1;
+    const int last = kStampSide - 1;
     const c_StampCase cases[] = {
         {"middle", 100, 100, {92, 92, 40, 40}},
         {"top left corner", 0, 0, {0, 0, 32, 32}},
-        {"top right corner", last, 0, {kSide - 9, 0, 9, 32}},
-        {"bottom left corner", 0, last, {0, kSide - 9, 32, 9}},
-        {"bottom right corner", last, last, {kSide - 9, kSide - 9, 9, 9}},
+        {"top right corner", last, 0, {kStampSide - 9, 0, 9, 32}},
+        {"bottom left corner", 0, last, {0, kStampSide - 9, 32, 9}},
+        {"bottom right corner", last, last, {kStampSide - 9, kStampSide - 9, 9, 9}},
         {"top edge", 100, 0, {92, 0, 40, 32}},
         {"left edge", 0, 100, {0, 92, 32, 40}},
-        {"right edge", last, 100, {kSide - 9, 92, 9, 40}},
-        {"bottom edge", 100, last, {92, kSide - 9, 40, 9}},
+        {"right edge", last, 100, {kStampSide - 9, 92, 9, 40}},
+        {"bottom edge", 100, last, {92, kStampSide - 9, 40, 9}},
         {"square just off the left", -32, 100, {0, 0, 0, 0}},
-        {"square just off the bottom", 100, kSide + 8, {0, 0, 0, 0}},
+        {"square just off the bottom", 100, kStampSide + 8, {0, 0, 0, 0}},
         {"far outside", -100000, 100000, {0, 0, 0, 0}},
     };
     const wxImage brush = ColourBrushShape(MakeBuiltInBrushShape(), *wxRED);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        wxImage document(kSide, kSide, true);
+        wxImage document(kStampSide, kStampSide, true);
         const int left = c.column - 32;
         const int top = c.row - 32;
         const c_PixelRect covered = StampBrush(document, brush, left, top);
@@ -63,7 +63,7 @@ TEST(StampBrush, StampPaintsTheBrushSquareClippedAtEveryEdgeAndCorner)
 
         // The covered rectangle is the whole brush clipped to the document.
         wxRect expected(left, top, 64, 64);
-        expected.Intersect(wxRect(0, 0, kSide, kSide));
+        expected.Intersect(wxRect(0, 0, kStampSide, kStampSide));
         if (expected.IsEmpty())
             EXPECT_TRUE(covered.IsEmpty());
         else
@@ -73,8 +73,8 @@ TEST(StampBrush, StampPaintsTheBrushSquareClippedAtEveryEdgeAndCorner)
 
 TEST(StampBrush, BlackBrushPixelsLeaveTheDocumentAlone)
 {
-    wxImage document(kSide, kSide, false);
-    document.SetRGB(wxRect(0, 0, kSide, kSide), 0, 90, 0);
+    wxImage document(kStampSide, kStampSide, false);
+    document.SetRGB(wxRect(0, 0, kStampSide, kStampSide), 0, 90, 0);
     StampBrush(document, ColourBrushShape(MakeBuiltInBrushShape(), *wxBLUE), 10, 10);
     // Brush pixel (23, 23) is black, (24, 24) white.
     EXPECT_EQ(document.GetGreen(33, 33), 90);
@@ -85,9 +85,9 @@ TEST(StampBrush, BlackBrushPixelsLeaveTheDocumentAlone)
 
 TEST(StampBrush, StampMakesCopiedPixelsOpaqueOnly)
 {
-    wxImage document(kSide, kSide, true);
+    wxImage document(kStampSide, kStampSide, true);
     document.InitAlpha();
-    std::memset(document.GetAlpha(), 0, kSide * kSide);
+    std::memset(document.GetAlpha(), 0, kStampSide * kStampSide);
     StampBrush(document, ColourBrushShape(MakeBuiltInBrushShape(), *wxRED), 0, 0);
     EXPECT_EQ(document.GetAlpha(24, 24), wxALPHA_OPAQUE);
     EXPECT_EQ(document.GetAlpha(63, 63), wxALPHA_OPAQUE);
