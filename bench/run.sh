@@ -11,7 +11,9 @@
 # The command-line check of a 16K map (as each program writes it, and a map
 # of tens of millions of specks with rules) is held against `vips avg` of
 # the same file and its peak memory against 128 MiB; the masks of a 16K map
-# against 4 s and 256 MiB.
+# against 4 s and 256 MiB. The command-line comparison of two 16K maps (the
+# same pixels as two programs write them, a few strokes, half the map
+# replaced) is held against `vips avg` of both files and 128 MiB.
 #
 # The whole-map checks (overview, Biome Coverage, Find and Snap Off-Palette
 # Pixels) are held against their time limits, and the overview's upkeep
@@ -20,6 +22,7 @@
 #   bench/run.sh [PNG_RUNS [PIXEL_RUNS]]     (default 3 and 5)
 #   ZP_BENCH_ONLY=open bench/run.sh [RUNS]   only the open rows
 #   ZP_BENCH_ONLY=check bench/run.sh [RUNS]  only the command-line check and mask rows
+#   ZP_BENCH_ONLY=diff bench/run.sh [RUNS]   only the command-line comparison rows
 #
 # Times are medians over the runs. This program's times are the operation's
 # own time inside its process; the peers' are whole-process wall times.
@@ -176,6 +179,47 @@ command_line_rows() {
   row "masks of 16K, 5 entries + unpainted (command line)" "$(median_of "$work/cli-masks.wall")" "the limit" 4 1 \
     "$(mib "$work/cli-masks.rss")"
   mib_row "  its peak memory" "$(mib "$work/cli-masks.rss")" "allowed" 256 1.0
+}
+
+# The pairs compared, as "old new name": the same pixels as two programs
+# write them (exit 0), a few strokes and half the map replaced (exit 1).
+diff_pairs=("map-zp map-vips unchanged" "map-zp map-strokes strokes" "map-zp map-replaced replaced")
+
+measure_diffs() {
+  "$measure" make-diff-maps 16384 "$work/map-strokes.png" "$work/map-replaced.png" || fail "cannot write the versions"
+  local pair old new name expected map
+  for ((run = 1; run <= png_runs; run++)); do
+    echo "command-line comparison run $run of $png_runs" >&2
+    for pair in "${diff_pairs[@]}"; do
+      read -r old new name <<<"$pair"
+      expected=1
+      [ "$name" = unchanged ] && expected=0
+      for map in "$old" "$new"; do
+        timed "vips-avg-$map-$name" vips avg "$work/$map.png"
+      done
+      timed "cli-diff-$name" bash -c '"$0" --diff "$1" "$2" >"$3"; [ $? -eq "$4" ]' "$build/zone_painter" \
+        "$work/$old.png" "$work/$new.png" "$work/diff-$name.txt" "$expected"
+    done
+    timed cli-diff-image bash -c '"$0" --diff --image "$1" --scale 16 "$2" "$3" >/dev/null; [ $? -eq 1 ]' \
+      "$build/zone_painter" "$work/diff-image.png" "$work/map-zp.png" "$work/map-replaced.png"
+  done
+}
+
+# The peer of a comparison is vips reading both files: the sum of the
+# medians of each.
+diff_rows() {
+  local pair old new name both
+  for pair in "${diff_pairs[@]}"; do
+    read -r old new name <<<"$pair"
+    both=$(awk -v a="$(median_of "$work/vips-avg-$old-$name.wall")" -v b="$(median_of "$work/vips-avg-$new-$name.wall")" \
+      'BEGIN { print a + b }')
+    row "diff 16K, $name (command line)" "$(median_of "$work/cli-diff-$name.wall")" \
+      "vips avg $old.png + $new.png" "$both" 1 \
+      "$(mib "$work/cli-diff-$name.rss") / $(mib "$work/vips-avg-$new-$name.rss")"
+    mib_row "  its peak memory" "$(mib "$work/cli-diff-$name.rss")" "allowed" 128 1.0
+  done
+  row "  half replaced, with --image --scale 16" "$(median_of "$work/cli-diff-image.wall")" "the same without" \
+    "$(median_of "$work/cli-diff-replaced.wall")" - "$(mib "$work/cli-diff-image.rss")"
 }
 
 measure_save() {
@@ -425,8 +469,12 @@ main() {
   # The GUI sessions journal their maps here, not among the user's.
   export XDG_STATE_HOME="$work/state"
   make_maps
-  [ "${ZP_BENCH_ONLY:-}" = check ] || measure_open
-  [ "${ZP_BENCH_ONLY:-}" = open ] || measure_command_line
+  case ${ZP_BENCH_ONLY:-} in
+    "") measure_open; measure_command_line; measure_diffs ;;
+    open) measure_open ;;
+    check) measure_command_line ;;
+    diff) measure_diffs ;;
+  esac
   if [ -z "${ZP_BENCH_ONLY:-}" ]; then
     measure_save
     measure_pixels
@@ -434,8 +482,12 @@ main() {
     measure_sessions
   fi
   print_header
-  [ "${ZP_BENCH_ONLY:-}" = check ] || open_rows
-  [ "${ZP_BENCH_ONLY:-}" = open ] || command_line_rows
+  case ${ZP_BENCH_ONLY:-} in
+    "") open_rows; command_line_rows; diff_rows ;;
+    open) open_rows ;;
+    check) command_line_rows ;;
+    diff) diff_rows ;;
+  esac
   [ -n "${ZP_BENCH_ONLY:-}" ] || other_rows
   rm -f "$work"/*.png "$work"/*.v
   if [ ${#failures[@]} -gt 0 ]; then
