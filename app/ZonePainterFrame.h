@@ -23,6 +23,7 @@ struct c_MapSource;
 class HelpDialog;
 class c_MapSizeDialog;
 class c_CheckMapWindow;
+class c_CompareWindow;
 class cBiomeImageFrame;
 class wxButton;
 
@@ -127,6 +128,10 @@ private:
     void LoadCheckRules();
     void ShowMapCheck();
     void CentreActiveMapOn(const wxPoint& pixel);
+    // Biome > Compare With... and View > Next Change, Previous Change.
+    void OnCompareWith(wxCommandEvent& event);
+    void OnStepThroughChanges(wxCommandEvent& event);
+    void OnUpdateStepThroughChanges(wxUpdateUIEvent& event);
     void OnChooseTool(wxCommandEvent& event);
     void OnToolKey(wxKeyEvent& event);
     void OnUpdateTool(wxUpdateUIEvent& event);
@@ -188,6 +193,8 @@ private:
     wxString m_CheckRulesPath;
     c_ToolKind m_Tool = c_ToolKind::PaintBrush;
     std::unique_ptr<c_RecoveryFolder> m_Recovery;
+    // The comparison's window while a comparison is open.
+    c_CompareWindow* m_CompareWindow = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

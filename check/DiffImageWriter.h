@@ -2,18 +2,12 @@
 
 #include "check/ChangedAreaTracker.h"
 #include "check/GreyPngWriter.h"
+#include "raster/ChangeShading.h"
 #include "raster/ColourTally.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// A channel of an unchanged pixel as the picture of a change shows it:
-// dimmed towards grey.
-inline unsigned char DimmedChannel(unsigned char channel)
-{
-    return static_cast<unsigned char>((channel + 2 * 128) / 3);
-}
 
 // Writes the picture of a comparison as an RGB PNG, fed the new map's rows
 // with their changed spans: unchanged pixels dimmed, changed ones in their

@@ -1,6 +1,7 @@
 #include "check/MapDiffFiles.h"
 
 #include "check/MapDiffer.h"
+#include "check/RowReadAhead.h"
 #include "document/MapSizes.h"
 
 namespace
@@ -22,11 +23,12 @@ bool DiffMapRows(std::uint32_t width, std::uint32_t height, const MapRowSource& 
                  const c_Palette& palette, const DiffRowListener& listener, c_MapDiff& diff, std::string& error)
 {
     c_MapDiffer differ(width, height, palette);
+    c_RowReadAhead older(height, oldRows);
     std::vector<std::uint32_t> oldRow;
     std::vector<std::uint32_t> newRow;
     for (std::uint32_t y = 0; y <= height; ++y)
     {
-        if (!oldRows(y, oldRow) || !newRows(y, newRow))
+        if (!older.Next(y, oldRow) || !newRows(y, newRow))
         {
             if (error.empty())
                 error = "a map cannot be read";
@@ -74,9 +76,9 @@ bool OpenMapRows(const std::string& path, c_PngRowReader& reader, MapRowSource& 
 
 bool c_MapFilePair::Open(const std::string& oldPath, const std::string& newPath, std::string& error)
 {
-    if (!OpenMapRows(oldPath, m_Old, m_OldRows, m_RowError) || !OpenMapRows(newPath, m_New, m_NewRows, m_RowError))
+    if (!OpenMapRows(oldPath, m_Old, m_OldRows, m_OldError) || !OpenMapRows(newPath, m_New, m_NewRows, m_NewError))
     {
-        error = m_RowError;
+        error = m_OldError + m_NewError;
         return false;
     }
     if (m_Old.Width() != m_New.Width() || m_Old.Height() != m_New.Height())
@@ -90,12 +92,18 @@ bool c_MapFilePair::Open(const std::string& oldPath, const std::string& newPath,
 bool c_MapFilePair::Diff(const c_Palette& palette, const DiffRowListener& listener, c_MapDiff& diff,
                          std::string& error)
 {
-    m_RowError.clear();
-    if (DiffMapRows(Width(), Height(), m_OldRows, m_NewRows, palette, listener, diff, m_RowError))
+    std::string unread;
+    if (DiffMapRows(Width(), Height(), m_OldRows, m_NewRows, palette, listener, diff, unread))
         return true;
+    // The older map is read ahead: a fault further on in it may be found
+    // before one in the new map, but is not the reason.
+    if (!m_NewError.empty())
+        error = m_NewError;
+    else if (!m_OldError.empty())
+        error = m_OldError;
+    else if (!unread.empty())
+        error = unread;
     // Otherwise the listener stopped, and said why.
-    if (!m_RowError.empty())
-        error = m_RowError;
     return false;
 }
 

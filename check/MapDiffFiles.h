@@ -45,7 +45,9 @@ private:
     c_PngRowReader m_New;
     MapRowSource m_OldRows;
     MapRowSource m_NewRows;
-    std::string m_RowError;
+    // Each read on a thread of its own.
+    std::string m_OldError;
+    std::string m_NewError;
 };
 
 bool DiffMapFiles(const std::string& oldPath, const std::string& newPath, const c_Palette& palette,

@@ -46,7 +46,8 @@ BiomeIndex c_MapDiffer::BiomeOf(std::uint32_t colour, c_LastLookup& last) const
     return last.biome;
 }
 
-// Each span is a stretch of changed pixels with one pair.
+// Each span is a stretch of changed pixels with one pair. Maps are runs of
+// one colour: a pair is looked up once per run of equal pixel pairs.
 void c_MapDiffer::FindSpans(const std::vector<std::uint32_t>& oldRow, const std::vector<std::uint32_t>& newRow)
 {
     m_Spans.clear();
@@ -55,17 +56,21 @@ void c_MapDiffer::FindSpans(const std::vector<std::uint32_t>& oldRow, const std:
     const std::uint32_t* after = newRow.data();
     for (std::uint32_t x = 0; x < width;)
     {
-        if (before[x] == after[x])
-        {
+        while (x < width && before[x] == after[x])
             ++x;
-            continue;
-        }
-        const c_BiomePair pair{BiomeOf(before[x], m_LastOld), BiomeOf(after[x], m_LastNew)};
+        if (x == width)
+            break;
+        const std::uint32_t oldColour = before[x];
+        const std::uint32_t newColour = after[x];
+        std::uint32_t end = x + 1;
+        while (end < width && before[end] == oldColour && after[end] == newColour)
+            ++end;
+        const c_BiomePair pair{BiomeOf(oldColour, m_LastOld), BiomeOf(newColour, m_LastNew)};
         if (!m_Spans.empty() && m_Spans.back().end == x && m_Spans.back().pair.Key() == pair.Key())
-            ++m_Spans.back().end;
+            m_Spans.back().end = end;
         else
-            m_Spans.push_back({x, x + 1, pair});
-        ++x;
+            m_Spans.push_back({x, end, pair});
+        x = end;
     }
 }
 

@@ -17,6 +17,7 @@
 #include <wx/image.h>
 #include <wx/vscroll.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -91,6 +92,14 @@ public:
     // Red, green and blue of the paint colour; black until one is set.
     wxColour GetPaintColour() const;
     const c_BrushTip& GetBrushTip() const { return m_Brush; }
+
+    // Called on each part of the view as it is drawn, after the map (a
+    // comparison dims what did not change there): view holds area, with map
+    // cell (firstColumn, firstRow) at the view's top-left corner. It only
+    // draws: the map is never touched. None by default.
+    using ViewShading = std::function<void(wxImage& view, const wxRect& area, int firstColumn, int firstRow,
+                                           const c_ZoomLevel& zoom)>;
+    void SetViewShading(ViewShading shading);
 
     // Redraws the part of the view that shows these image pixels.
     void RefreshImageRect(const c_PixelRect& rect);
@@ -212,6 +221,7 @@ private:
     c_ViewKey m_LastViewKey;
     // The part of the kept view whose map pixels changed since it was drawn.
     wxRect m_StaleView;
+    ViewShading m_Shading;
     bool m_OutlineWanted = true;
     bool m_OutlineOnCanvas = false;
     wxPoint m_OutlinePosition;

@@ -53,9 +53,18 @@ wxImage c_Canvas::RenderArea(const c_ViewKey& key, const wxRect& area)
 {
     const int column = static_cast<int>(key.first.GetColumn());
     const int row = static_cast<int>(key.first.GetRow());
-    if (key.zoom.IsReduced())
-        return m_Reduced.Render(m_Document.Image(), key.zoom.BlockSide(), column, row, area, key.background);
-    return RenderViewArea(m_Document.Image(), column, row, key.zoom.Magnification(), area, key.background);
+    wxImage view = key.zoom.IsReduced()
+        ? m_Reduced.Render(m_Document.Image(), key.zoom.BlockSide(), column, row, area, key.background)
+        : RenderViewArea(m_Document.Image(), column, row, key.zoom.Magnification(), area, key.background);
+    if (m_Shading && view.IsOk())
+        m_Shading(view, area, column, row, key.zoom);
+    return view;
+}
+
+void c_Canvas::SetViewShading(ViewShading shading)
+{
+    m_Shading = std::move(shading);
+    Refresh(false);
 }
 
 // The paint DC is clipped to the damaged area, so drawing the kept view

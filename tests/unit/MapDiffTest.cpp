@@ -1,6 +1,7 @@
 #include "check/DiffImageWriter.h"
 #include "check/DiffReport.h"
 #include "check/MapDiffFiles.h"
+#include "check/RowReadAhead.h"
 #include "png/PngCodec.h"
 #include "support/TempDir.h"
 #include "unit/BlackPngFile.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <atomic>
 
 namespace
 {
@@ -254,4 +257,40 @@ TEST(MapDiff, RefusesMapsItCannotCompare)
             else
                 EXPECT_NE(error.find(test.error), std::string::npos) << error;
         }
+}
+
+TEST(RowReadAhead, HandsOnRowsInOrderUpToAFaultAndStopsWhenLeft)
+{
+    const std::uint32_t height = 200;
+    for (const std::uint32_t faultAt : {0u, 1u, 31u, 32u, 33u, 150u, height, height + 1})
+    {
+        SCOPED_TRACE(faultAt);
+        const MapRowSource source = [faultAt](std::uint32_t y, std::vector<std::uint32_t>& row) {
+            row.assign(3, y * 7);
+            return y != faultAt;
+        };
+        c_RowReadAhead ahead(height, source);
+        std::vector<std::uint32_t> row;
+        std::uint32_t y = 0;
+        for (; y <= height && ahead.Next(y, row); ++y)
+        {
+            if (y < height)
+            {
+                EXPECT_EQ(row, std::vector<std::uint32_t>(3, y * 7));
+            }
+        }
+        EXPECT_EQ(y, std::min(faultAt, height + 1));
+    }
+    // Left after a few rows, with the helper blocked ahead of them.
+    std::atomic<std::uint32_t> read{0};
+    {
+        c_RowReadAhead ahead(100000, [&read](std::uint32_t, std::vector<std::uint32_t>& row) {
+            row.assign(1, ++read);
+            return true;
+        });
+        std::vector<std::uint32_t> row;
+        ASSERT_TRUE(ahead.Next(0, row));
+        EXPECT_EQ(row[0], 1u);
+    }
+    EXPECT_LE(read.load(), 1 + c_RowReadAhead::kRowsAhead + 1);
 }
