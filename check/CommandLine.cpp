@@ -37,8 +37,8 @@ constexpr const char* kUsage =
     "read or an argument is wrong. --diff: 0 the maps are equal, 1 they differ,\n"
     "2 as above.\n";
 
-const char* const kModeOptions[] = {"--check", "--masks", "--diff",  "--help",
-                                    "--version", "--palette", "--rules", "--json"};
+const char* const kModeOptions[] = {"--check", "--masks", "--diff",  "--help",  "--version",
+                                    "--palette", "--rules", "--json", "--image", "--scale"};
 
 struct c_Arguments
 {

@@ -161,7 +161,7 @@ TEST(DiffCommand, PictureReplacesItsFileOnlyWhenComplete)
     EXPECT_EQ(ReadWholeFile(dir.File("change.png")), "the picture of last time");
     EXPECT_EQ(FilesInFolder(dir.Path()), (std::set<std::string>{"change.png", "cut.png", "new.png", "old.png"}));
 
-    const c_ProgramRun run = RunZonePainter(dir, "--diff --image change.png --scale 4 old.png new.png");
+    const c_ProgramRun run = RunZonePainter(dir, "--image change.png --scale 4 --diff old.png new.png");
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_TRUE(HasReportLine(run.out, "Result : CHANGED"));
     wxImage picture;
