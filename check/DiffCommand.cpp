@@ -8,7 +8,10 @@
 #include "common/NarrowText.h"
 #include "palette/Palette.h"
 
+#include <sys/stat.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,26 @@ bool ReadScale(c_DiffArguments& args, std::string& error)
     return true;
 }
 
+bool SameFile(const char* a, const char* b)
+{
+    struct stat first;
+    struct stat second;
+    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+// The picture must never take the place of a map it is made from.
+bool CheckImageTarget(const c_DiffArguments& args, std::string& error)
+{
+    for (const char* map : args.maps)
+        if (args.imageFile != nullptr && SameFile(args.imageFile, map))
+        {
+            error = std::string("--image ") + args.imageFile + " is the map " + map + " itself";
+            return false;
+        }
+    return true;
+}
+
 // An option's value is the next argument, whatever it looks like.
 bool ParseDiffArguments(int argc, const char* const* argv, c_DiffArguments& args, std::string& error)
 {
@@ -77,7 +100,7 @@ bool ParseDiffArguments(int argc, const char* const* argv, c_DiffArguments& args
         error = "--diff needs exactly two maps, the old one and the new one";
     else if (args.scaleText != nullptr && args.imageFile == nullptr)
         error = "--scale goes with --image only";
-    return error.empty() && ReadScale(args, error);
+    return error.empty() && ReadScale(args, error) && CheckImageTarget(args, error);
 }
 
 int Compare(const c_DiffArguments& args, const c_Palette& palette, std::ostream& out, std::ostream& err)

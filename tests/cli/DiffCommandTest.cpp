@@ -132,7 +132,10 @@ TEST(DiffCommand, UnreadableFilesAndWrongArgumentsExitWithTwo)
         {"--diff a.png b.png --image", "--image needs a value"},
         {"--diff --palette missing.pal a.png b.png", "missing.pal"},
         {"--diff --image nowhere/out.png a.png b.png", "nowhere/out.png"},
+        {"--diff --image b.png a.png b.png", "--image b.png is the map b.png itself"},
+        {"--diff --image ./a.png a.png b.png", "--image ./a.png is the map a.png itself"},
     };
+    const std::string before = ReadWholeFile(dir.File("b.png"));
     const std::set<std::string> files = FilesInFolder(dir.Path());
     for (const auto& test : cases)
     {
@@ -142,6 +145,7 @@ TEST(DiffCommand, UnreadableFilesAndWrongArgumentsExitWithTwo)
         EXPECT_EQ(run.out, "") << test.arguments;
     }
     EXPECT_EQ(FilesInFolder(dir.Path()), files);
+    EXPECT_EQ(ReadWholeFile(dir.File("b.png")), before);
 }
 
 TEST(DiffCommand, PictureReplacesItsFileOnlyWhenComplete)
