@@ -168,9 +168,22 @@ TEST_F(CompareTest, ShowsTheReportAndTheChangesAtEveryZoomAndStepsThroughThem)
     ChooseMenu(m_Frame, "View", "Previous Change");
     Pump();
     EXPECT_TRUE(canvas->VisibleImageRect().Contains(4000, 10));
-    // Back at the first area, at 8, at 1 and below 1.
+    // A double-click on an area's row centres the map on it too.
+    const std::vector<wxString> rows = ReportRows();
+    const int secondArea = static_cast<int>(
+        std::find_if(rows.begin(), rows.end(), [](const wxString& row) { return row.StartsWith("  Area 2 :"); })
+        - rows.begin());
+    wxCommandEvent click(wxEVT_LISTBOX_DCLICK, Window()->GetReport()->GetId());
+    click.SetEventObject(Window()->GetReport());
+    click.SetInt(secondArea);
+    Window()->GetReport()->GetEventHandler()->ProcessEvent(click);
+    Pump();
+    EXPECT_TRUE(canvas->VisibleImageRect().Contains(3004, 3004));
+    // Stepping goes on from the area double-clicked.
     ChooseMenu(m_Frame, "View", "Next Change");
     Pump();
+    EXPECT_TRUE(canvas->VisibleImageRect().Contains(4000, 10));
+    // What the view shows about the first area, at 8, at 1 and below 1.
     for (const c_ZoomLevel level : {c_ZoomLevel::Magnified(8), c_ZoomLevel::Magnified(1), c_ZoomLevel::Reduced(4),
                                     c_ZoomLevel::Reduced(32)})
     {
