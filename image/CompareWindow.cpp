@@ -21,7 +21,7 @@ c_CompareWindow::c_CompareWindow(wxWindow* parent, cBiomeImageFrame* map, const 
     auto* panel = new wxPanel(this);
     auto* again = new wxButton(panel, ID_COMPARE_AGAIN, "Compare Again");
     again->Bind(wxEVT_BUTTON, &c_CompareWindow::OnCompareAgain, this);
-    m_Older = new wxStaticText(panel, wxID_ANY, "Older version : " + olderPath);
+    auto* older = new wxStaticText(panel, wxID_ANY, "Older version : " + olderPath);
     m_EditedNote = new wxStaticText(panel, wxID_ANY,
                                     "The map was edited after this comparison: its edits show as changed. "
                                     "Compare Again brings the report up to date.");
@@ -30,7 +30,7 @@ c_CompareWindow::c_CompareWindow(wxWindow* parent, cBiomeImageFrame* map, const 
     m_Report->Bind(wxEVT_LISTBOX_DCLICK, &c_CompareWindow::OnDoubleClick, this);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(again, 0, wxALL, 4);
-    top->Add(m_Older, 1, wxALL | wxALIGN_CENTER_VERTICAL, 4);
+    top->Add(older, 1, wxALL | wxALIGN_CENTER_VERTICAL, 4);
     auto* layout = new wxBoxSizer(wxVERTICAL);
     layout->Add(top, 0, wxEXPAND);
     layout->Add(m_EditedNote, 0, wxEXPAND | wxALL, 4);
@@ -73,7 +73,7 @@ bool c_CompareWindow::Compare(std::string& error)
     {
         canvas->SetViewShading({});
         m_Report->Clear();
-        m_Report->Append("Cannot compare : " + wxString::FromUTF8(error.c_str()));
+        m_Report->Append("Cannot compare : " + DecodeNarrowText(error));
         m_RowPixels.assign(1, std::nullopt);
         m_AreaRows.clear();
         m_EditedNote->Hide();
@@ -135,7 +135,7 @@ void c_CompareWindow::OnCompareAgain(wxCommandEvent&)
         return;
     std::string error;
     if (!Compare(error) && m_Log)
-        m_Log("Compare Again : " + wxString::FromUTF8(error.c_str()) + "\n");
+        m_Log("Compare Again : " + DecodeNarrowText(error) + "\n");
 }
 
 void c_CompareWindow::OnDoubleClick(wxCommandEvent& event)

@@ -61,7 +61,6 @@ private:
     wxString m_OlderPath;
     PaletteSource m_Palette;
     c_MapComparison m_Comparison;
-    wxStaticText* m_Older = nullptr;
     wxStaticText* m_EditedNote = nullptr;
     wxListBox* m_Report = nullptr;
     // The pixel each row of the report leads to, if any; the rows of the

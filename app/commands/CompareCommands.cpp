@@ -3,6 +3,7 @@
 #include "app/ZonePainterFrame.h"
 
 #include "app/FileQuestion.h"
+#include "common/NarrowText.h"
 #include "image/BiomeImageFrame.h"
 #include "image/CompareWindow.h"
 
@@ -32,7 +33,7 @@ void cZonePainterFrame::OnCompareWith(wxCommandEvent&)
     if (!window->Compare(error))
     {
         window->Destroy();
-        Log("Compare With : " + wxString::FromUTF8(error.c_str()) + "\n");
+        Log("Compare With : " + DecodeNarrowText(error) + "\n");
         ShowLogWindow();
         return;
     }
