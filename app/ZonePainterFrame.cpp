@@ -7,6 +7,7 @@
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 #include "image/MapEditedEvent.h"
+#include "image/CompareWindow.h"
 #include "palette/StartupPalette.h"
 
 #include <wx/accel.h>
@@ -52,6 +53,10 @@ wxBEGIN_EVENT_TABLE(cZonePainterFrame, wxMDIParentFrame)
     EVT_UPDATE_UI_RANGE(ID_CHECK_MAP, ID_EXPORT_BIOME_MASKS, cZonePainterFrame::OnUpdateMapCommand)
     EVT_MENU(ID_SMOOTH_BORDERS, cZonePainterFrame::OnSmoothBorders)
     EVT_UPDATE_UI(ID_SMOOTH_BORDERS, cZonePainterFrame::OnUpdateMapCommand)
+    EVT_MENU(ID_COMPARE_WITH, cZonePainterFrame::OnCompareWith)
+    EVT_UPDATE_UI(ID_COMPARE_WITH, cZonePainterFrame::OnUpdateMapCommand)
+    EVT_MENU_RANGE(ID_NEXT_CHANGE, ID_PREVIOUS_CHANGE, cZonePainterFrame::OnStepThroughChanges)
+    EVT_UPDATE_UI_RANGE(ID_NEXT_CHANGE, ID_PREVIOUS_CHANGE, cZonePainterFrame::OnUpdateStepThroughChanges)
     EVT_MENU(ID_LOAD_PALETTE, cZonePainterFrame::OnLoadPalette)
     EVT_MENU(ID_SAVE_PALETTE, cZonePainterFrame::OnSavePalette)
     EVT_MENU(ID_LOAD_PAINT_BRUSH, cZonePainterFrame::OnLoadPaintBrush)
@@ -171,6 +176,11 @@ void cZonePainterFrame::BuildMenus()
 void cZonePainterFrame::AddNewMenuItems()
 {
     m_MenuBar->GetMenu(m_MenuBar->FindMenu("Biome"))->Append(ID_SAVE, "Save\tCtrl+S");
+    m_MenuBar->GetMenu(m_MenuBar->FindMenu("Biome"))->Append(ID_COMPARE_WITH, "Compare With...");
+    wxMenu* view = m_MenuBar->GetMenu(m_MenuBar->FindMenu("View"));
+    view->AppendSeparator();
+    view->Append(ID_NEXT_CHANGE, "Next Change\tF8");
+    view->Append(ID_PREVIOUS_CHANGE, "Previous Change\tShift+F8");
     wxMenu* tools = m_MenuBar->GetMenu(m_MenuBar->FindMenu("Tools"));
     tools->AppendSeparator();
     const struct

@@ -28,6 +28,7 @@ class HelpDialog;
 class c_MapSizeDialog;
 class c_CheckMapWindow;
 class c_MapEditedEvent;
+class c_CompareWindow;
 class cBiomeImageFrame;
 class wxButton;
 class wxFileHistory;
@@ -140,6 +141,10 @@ private:
     // stale.
     void OnMapEdited(c_MapEditedEvent& event);
     void CentreActiveMapOn(const wxPoint& pixel);
+    // Biome > Compare With... and View > Next Change, Previous Change.
+    void OnCompareWith(wxCommandEvent& event);
+    void OnStepThroughChanges(wxCommandEvent& event);
+    void OnUpdateStepThroughChanges(wxUpdateUIEvent& event);
     void OnChooseTool(wxCommandEvent& event);
     void OnToolKey(wxKeyEvent& event);
     // Keys that move the active map's view or go to its tool; true when
@@ -271,6 +276,8 @@ private:
     std::unique_ptr<wxFileHistory> m_RecentMaps;
     bool m_ShowBorders = false;
     bool m_SafeColours = false;
+    // The comparison's window while a comparison is open.
+    c_CompareWindow* m_CompareWindow = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

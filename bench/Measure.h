@@ -78,6 +78,7 @@ inline int Fail(const std::string& what)
 // The measuring commands; each returns the process's exit code.
 int MakeMapCommand(int side, const std::string& path);
 int MakeSpeckledMapCommand(int side, const std::string& path);
+int MakeDiffMapsCommand(int side, const std::string& strokesPath, const std::string& replacedPath);
 int CheckCommand(int side, const std::string& path, bool afterSession);
 int CheckOpenCommand(int side, const std::string& path);
 int OpenCommand(const std::string& path);

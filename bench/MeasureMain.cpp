@@ -14,6 +14,8 @@ const char* const kUsage =
     "usage: zp_measure COMMAND ARGS\n"
     "  make-map SIDE OUT.png          write the generated test map\n"
     "  make-speckled-map SIDE OUT.png write a map of 3 x 3 specks, for the region count\n"
+    "  make-diff-maps SIDE STROKES.png REPLACED.png\n"
+    "                                 write the test map with a few strokes, and with half of it replaced\n"
     "  check SIDE FILE.png [session]  exit 0 when FILE decodes (by wxWidgets) to the test map,\n"
     "                                 or with 'session' to it after the measured session\n"
     "  check-open SIDE FILE.png       exit 0 when FILE opens, as the program opens it, to the test map\n"
@@ -73,6 +75,8 @@ int main(int argc, char** argv)
         return MakeMapCommand(Number(argv[2]), argv[3]);
     if (command == "make-speckled-map" && argc == 4)
         return MakeSpeckledMapCommand(Number(argv[2]), argv[3]);
+    if (command == "make-diff-maps" && argc == 5)
+        return MakeDiffMapsCommand(Number(argv[2]), argv[3], argv[4]);
     if (command == "check" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "session") == 0)))
         return CheckCommand(Number(argv[2]), argv[3], argc == 5);
     if (command == "check-open" && argc == 4)

@@ -11,7 +11,9 @@
 # The command-line check of a 16K map (as each program writes it, and a map
 # of tens of millions of specks with rules) is held against `vips avg` of
 # the same file and its peak memory against 128 MiB; the masks of a 16K map
-# against 4 s and 256 MiB.
+# against 4 s and 256 MiB. The command-line comparison of two 16K maps (the
+# same pixels as two programs write them, a few strokes, half the map
+# replaced) is held against `vips avg` of both files and 128 MiB.
 #
 # The whole-map checks (overview, Biome Coverage, Find and Snap Off-Palette
 # Pixels) are held against their time limits, and the overview's upkeep
@@ -28,6 +30,7 @@
 #   ZP_BENCH_ONLY=journal bench/run.sh       only the recovery journal rows
 #   ZP_BENCH_ONLY=smooth bench/run.sh [RUNS] only the Smooth Borders rows
 #   ZP_BENCH_ONLY=display bench/run.sh [RUNS] only the reference picture and display option rows
+#   ZP_BENCH_ONLY=diff bench/run.sh [RUNS]   only the command-line comparison rows
 #
 # Times are medians over the runs. This program's times are the operation's
 # own time inside its process; the peers' are whole-process wall times.
@@ -113,7 +116,7 @@ make_maps() {
   timed make-map "$measure" make-map 16384 "$work/map-zp.png"
   check_png "$work/map-zp.png" 16384
   # The other writers' files are for the open and check rows.
-  wanted open || wanted check || return 0
+  wanted open || wanted check || wanted diff || return 0
   vips copy "$work/map-zp.png" "$work/map-vips.png[filter=all]" || fail "vips cannot write map-vips.png"
   "$measure" save-wx "$work/map-zp.png" "$work/map-wx.png" >/dev/null || fail "wxWidgets cannot write map-wx.png"
   vips copy "$work/map-zp.png" "$work/map.v" || fail "vips cannot write map.v"
@@ -186,6 +189,47 @@ command_line_rows() {
   row "masks of 16K, 5 entries + unpainted (command line)" "$(median_of "$work/cli-masks.wall")" "the limit" 4 1 \
     "$(mib "$work/cli-masks.rss")"
   mib_row "  its peak memory" "$(mib "$work/cli-masks.rss")" "allowed" 256 1.0
+}
+
+# The pairs compared, as "old new name": the same pixels as two programs
+# write them (exit 0), a few strokes and half the map replaced (exit 1).
+diff_pairs=("map-zp map-vips unchanged" "map-zp map-strokes strokes" "map-zp map-replaced replaced")
+
+measure_diffs() {
+  "$measure" make-diff-maps 16384 "$work/map-strokes.png" "$work/map-replaced.png" || fail "cannot write the versions"
+  local pair old new name expected map
+  for ((run = 1; run <= png_runs; run++)); do
+    echo "command-line comparison run $run of $png_runs" >&2
+    for pair in "${diff_pairs[@]}"; do
+      read -r old new name <<<"$pair"
+      expected=1
+      [ "$name" = unchanged ] && expected=0
+      for map in "$old" "$new"; do
+        timed "vips-avg-$map-$name" vips avg "$work/$map.png"
+      done
+      timed "cli-diff-$name" bash -c '"$0" --diff "$1" "$2" >"$3"; [ $? -eq "$4" ]' "$build/zone_painter" \
+        "$work/$old.png" "$work/$new.png" "$work/diff-$name.txt" "$expected"
+    done
+    timed cli-diff-image bash -c '"$0" --diff --image "$1" --scale 16 "$2" "$3" >/dev/null; [ $? -eq 1 ]' \
+      "$build/zone_painter" "$work/diff-image.png" "$work/map-zp.png" "$work/map-replaced.png"
+  done
+}
+
+# The peer of a comparison is vips reading both files: the sum of the
+# medians of each.
+diff_rows() {
+  local pair old new name both
+  for pair in "${diff_pairs[@]}"; do
+    read -r old new name <<<"$pair"
+    both=$(awk -v a="$(median_of "$work/vips-avg-$old-$name.wall")" -v b="$(median_of "$work/vips-avg-$new-$name.wall")" \
+      'BEGIN { print a + b }')
+    row "diff 16K, $name (command line)" "$(median_of "$work/cli-diff-$name.wall")" \
+      "vips avg $old.png + $new.png" "$both" 1 \
+      "$(mib "$work/cli-diff-$name.rss") / $(mib "$work/vips-avg-$new-$name.rss")"
+    mib_row "  its peak memory" "$(mib "$work/cli-diff-$name.rss")" "allowed" 128 1.0
+  done
+  row "  half replaced, with --image --scale 16" "$(median_of "$work/cli-diff-image.wall")" "the same without" \
+    "$(median_of "$work/cli-diff-replaced.wall")" - "$(mib "$work/cli-diff-image.rss")"
 }
 
 measure_save() {
@@ -559,9 +603,10 @@ main() {
   export XDG_STATE_HOME="$work/state"
   # and start without the user's settings, as a first run does.
   export XDG_CONFIG_HOME="$work/config"
-  if wanted open || wanted check || wanted journal; then make_maps; fi
+  if wanted open || wanted check || wanted journal || wanted diff; then make_maps; fi
   if wanted open; then measure_open; fi
   if wanted check; then measure_command_line; fi
+  if wanted diff; then measure_diffs; fi
   if wanted all; then
     measure_save
     measure_pixels
@@ -576,6 +621,7 @@ main() {
   print_header
   if wanted open; then open_rows; fi
   if wanted check; then command_line_rows; fi
+  if wanted diff; then diff_rows; fi
   if wanted all; then other_rows; fi
   case "${ZP_BENCH_ONLY:-}" in
     journal) recovery_rows ;;

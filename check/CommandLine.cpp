@@ -2,6 +2,8 @@
 
 #include "check/BiomeMasks.h"
 #include "check/CheckReport.h"
+#include "check/CommandLinePalette.h"
+#include "check/DiffCommand.h"
 #include "check/MapCheck.h"
 #include "common/NarrowText.h"
 #include "palette/OffPalettePixels.h"
@@ -26,15 +28,19 @@ constexpr const char* kUsage =
     "      checks maps without opening a window and prints a report of each\n"
     "  zone_painter --masks DIR [--palette FILE] MAP.png\n"
     "      writes one greyscale mask per palette entry, and unpainted.png, into DIR\n"
+    "  zone_painter --diff [--palette FILE] [--json] [--image OUT.png [--scale N]] OLD.png NEW.png\n"
+    "      reports what changed between two versions of a map\n"
     "  zone_painter --help | --version\n"
     "\n"
     "The palette is FILE, else zone_painter.pal in the working folder, else the\n"
     "five built-in colours. The rules file format is described in the README.\n"
     "Exit status: 0 every map passed, 1 a map has a problem, 2 a file cannot be\n"
     "read or an argument is wrong. --masks exits 1 when pixels of no palette\n"
-    "colour are in no mask (the masks are written all the same).\n";
+    "colour are in no mask (the masks are written all the same). --diff: 0 the\n"
+    "maps are equal, 1 they differ, 2 as above.\n";
 
-const char* const kModeOptions[] = {"--check", "--masks", "--help", "--version", "--palette", "--rules", "--json"};
+const char* const kModeOptions[] = {"--check", "--masks", "--diff",  "--help",  "--version",
+                                    "--palette", "--rules", "--json", "--image", "--scale"};
 
 struct c_Arguments
 {
@@ -96,17 +102,7 @@ bool ParseArguments(int argc, const char* const* argv, c_Arguments& args, std::s
 
 bool LoadPalette(const c_Arguments& args, c_Palette& palette, std::ostream& err)
 {
-    if (args.paletteFile == nullptr)
-    {
-        LoadStartupPalette(palette, false);
-        return true;
-    }
-    if (palette.Load(DecodeFileName(args.paletteFile), false))
-    {
-        err << "zone_painter: the palette file " << args.paletteFile << " cannot be read\n";
-        return false;
-    }
-    return true;
+    return LoadCommandLinePalette(args.paletteFile, palette, err);
 }
 
 int RunCheck(const c_Arguments& args, c_CheckSettings& settings, std::ostream& out, std::ostream& err)
@@ -181,6 +177,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     // Names in the palette and rules files are in the user's encoding, as
     // the windows read them.
     std::setlocale(LC_ALL, "");
+    if (AsksForDiff(argc, argv))
+        return RunDiffCommand(argc, argv, out, err, kUsage);
     c_Arguments args;
     std::string error;
     if (!ParseArguments(argc, argv, args, error))

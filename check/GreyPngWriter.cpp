@@ -12,15 +12,16 @@ namespace
 constexpr std::size_t kIdatBytes = 256 * 1024;
 }
 
-c_GreyPngWriter::c_GreyPngWriter(const std::string& path, std::uint32_t width, std::uint32_t height)
-    : m_Writer(path), m_Width(width), m_Output(kIdatBytes)
+c_GreyPngWriter::c_GreyPngWriter(const std::string& path, std::uint32_t width, std::uint32_t height,
+                                 unsigned char colourType)
+    : m_Writer(path), m_RowBytes(std::size_t(width) * PngSamplesPerPixel(colourType)), m_Output(kIdatBytes)
 {
     if (!m_Writer.IsOpen())
     {
         m_Failed = true;
         return;
     }
-    if (!WritePngHead(m_Writer, width, height, kPngColourTypeGrey))
+    if (!WritePngHead(m_Writer, width, height, colourType))
     {
         m_Failed = true;
         return;
@@ -89,13 +90,13 @@ bool c_GreyPngWriter::WriteRow(const unsigned char* row)
     if (m_Failed)
         return false;
     static const unsigned char kNoFilter = 0;
-    m_Adler = libdeflate_adler32(libdeflate_adler32(m_Adler, &kNoFilter, 1), row, m_Width);
+    m_Adler = libdeflate_adler32(libdeflate_adler32(m_Adler, &kNoFilter, 1), row, m_RowBytes);
     m_Zlib.next_in = const_cast<unsigned char*>(&kNoFilter);
     m_Zlib.avail_in = 1;
     if (!Deflate(Z_NO_FLUSH))
         return false;
     m_Zlib.next_in = const_cast<unsigned char*>(row);
-    m_Zlib.avail_in = m_Width;
+    m_Zlib.avail_in = static_cast<uInt>(m_RowBytes);
     return Deflate(Z_NO_FLUSH);
 }
 

@@ -18,6 +18,7 @@
 #include <wx/image.h>
 #include <wx/vscroll.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -102,6 +103,13 @@ public:
     void ShowTopLeft();
     // The brush as chosen, before turning and colouring.
     const c_PaintBrush& GetPaintBrush() const { return m_Brush.Selected(); }
+    // Called on each part of the view as it is drawn, after the map (a
+    // comparison dims what did not change there): view holds area, with map
+    // cell (firstColumn, firstRow) at the view's top-left corner. It only
+    // draws: the map is never touched. None by default.
+    using ViewShading = std::function<void(wxImage& view, const wxRect& area, int firstColumn, int firstRow,
+                                           const c_ZoomLevel& zoom)>;
+    void SetViewShading(ViewShading shading);
 
     // Redraws the part of the view that shows these image pixels.
     void RefreshImageRect(const c_PixelRect& rect);
@@ -242,6 +250,7 @@ private:
     c_ViewKey m_LastViewKey;
     // The part of the kept view whose map pixels changed since it was drawn.
     wxRect m_StaleView;
+    ViewShading m_Shading;
     bool m_OutlineWanted = true;
     bool m_OutlineOnCanvas = false;
     wxPoint m_OutlinePosition;

@@ -57,7 +57,15 @@ wxImage c_Canvas::RenderArea(const c_ViewKey& key, const wxRect& area)
                        ? m_Reduced.Render(m_Document.Image(), key.zoom.BlockSide(), column, row, area, key.background)
                        : RenderViewArea(m_Document.Image(), column, row, key.zoom.Magnification(), area, key.background);
     ApplyDisplayOptions(view, area, ViewCellsOf(key), m_Document.Image(), m_Display);
+    if (m_Shading && view.IsOk())
+        m_Shading(view, area, column, row, key.zoom);
     return view;
+}
+
+void c_Canvas::SetViewShading(ViewShading shading)
+{
+    m_Shading = std::move(shading);
+    Refresh(false);
 }
 
 // The paint DC is clipped to the damaged area, so drawing the kept view

@@ -12,6 +12,7 @@ packages=(
   libwxgtk3.2-dev libpng-dev libjpeg-dev zlib1g-dev libdeflate-dev libisal-dev nlohmann-json3-dev
   libgtest-dev
   xvfb xauth libxtst-dev desktop-file-utils
+  lintian man-db
   ccache
 )
 case "${1:-}" in
