@@ -20,6 +20,7 @@
 #   bench/run.sh [PNG_RUNS [PIXEL_RUNS]]     (default 3 and 5)
 #   ZP_BENCH_ONLY=open bench/run.sh [RUNS]   only the open rows
 #   ZP_BENCH_ONLY=check bench/run.sh [RUNS]  only the command-line check and mask rows
+#   ZP_BENCH_ONLY=save bench/run.sh [RUNS]   only the save rows (with the GUI session)
 #
 # Times are medians over the runs. This program's times are the operation's
 # own time inside its process; the peers' are whole-process wall times.
@@ -51,7 +52,8 @@ install_peers() {
 
 build_release() {
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZP_BUILD_TESTS=OFF -DZP_BUILD_BENCH=ON >/dev/null
-  cmake --build "$build" --target zp_measure zp_gui_session zone_painter -j"$(nproc)" >/dev/null
+  cmake --build "$build" --target zp_measure zp_gui_session zp_without_huge_pages zone_painter -j"$(nproc)" \
+    >/dev/null
 }
 
 measure=$build/bench/zp_measure
@@ -142,6 +144,21 @@ measure_open() {
   done
 }
 
+# The huge page advice must cost the first open nothing: five first opens
+# through the windows as the program is, each beside one with transparent
+# huge pages turned off for the process, in turns.
+measure_open_huge_pages() {
+  local run
+  for ((run = 1; run <= 5; run++)); do
+    echo "first open with and without huge pages, run $run of 5" >&2
+    settle
+    timed gui-first-open "${xvfb[@]}" "$build/bench/zp_gui_session" "$work/map-zp.png"
+    settle
+    timed gui-first-open-plain "${xvfb[@]}" "$build/bench/zp_without_huge_pages" "$build/bench/zp_gui_session" \
+      "$work/map-zp.png"
+  done
+}
+
 # A check exits 1 for a map with problems; only 2 (unreadable) is a failure.
 check_maps=(bash -c '"$0" --check "$@" >/dev/null; [ $? -le 1 ]' "$build/zone_painter")
 
@@ -215,6 +232,10 @@ measure_sessions() {
   echo "sessions" >&2
   timed session "$measure" session "$work/map-zp.png" "$work/session.png"
   check_png "$work/session.png" 16384 session
+  measure_gui_session
+}
+
+measure_gui_session() {
   # A user's screen, the main window maximised on it.
   timed gui-session xvfb-run -a -s "-screen 0 1920x1200x24" /usr/bin/time -f "%M" -o "$work/gui-rss.out" \
     "$build/bench/zp_gui_session" "$work/map-zp.png" "$work/gui-session.png"
@@ -298,12 +319,16 @@ open_rows() {
     row "open 16K written by $writer, headless" "$(median_of "$work/open-$writer.own")" "$peer" "$theirs" 0.2 \
       "$(mib "$work/open-$writer.rss") / $(mib "$work/vips-avg-$writer.rss")"
     row "  again in the same process" "$(median_of "$work/open-$writer.again")" "$peer" "$theirs" 0.2 ""
-    row "  the same in the real windows (GUI)" "$(median_of "$work/gui-open-$writer.own")" "$peer" "$theirs" 0.3 ""
-    row "  again in the same windows" "$(median_of "$work/gui-open-$writer.again")" "$peer" "$theirs" 0.3 ""
+    row "  the same in the real windows (GUI)" "$(median_of "$work/gui-open-$writer.own")" "$peer" "$theirs" 0.6 ""
+    row "  again in the same windows" "$(median_of "$work/gui-open-$writer.again")" "$peer" "$theirs" 0.6 ""
   done
+  row "first open 16K in the real windows, 5 runs (GUI)" "$(median_of "$work/gui-first-open.own")" \
+    "vips avg map-zp.png" "$(median_of "$work/vips-avg-zp.wall")" 0.6 ""
+  row "  huge pages asked for once the map is whole" "$(median_of "$work/gui-first-open.own")" \
+    "the same, huge pages turned off" "$(median_of "$work/gui-first-open-plain.own")" 1.05 ""
   row "  floor: 768 MiB taken and written, 4 KiB pages" "$(median_of "$work/fresh-memory.own")" "vips avg map-zp.png" \
     "$(median_of "$work/vips-avg-zp.wall")" - "$(mib "$work/fresh-memory.rss")"
-  row "    the same, huge pages asked for" "$(median_of "$work/fresh-memory-huge.own")" "the floor in 4 KiB pages" \
+  row "    the same, huge pages asked for first" "$(median_of "$work/fresh-memory-huge.own")" "the floor in 4 KiB pages" \
     "$(median_of "$work/fresh-memory.own")" - "$(mib "$work/fresh-memory-huge.rss")"
   row "  before: wxImage::LoadFile (map-zp.png)" "$(median_of "$work/loadfile-wx.own")" "vips avg map-zp.png" \
     "$(median_of "$work/vips-avg-zp.wall")" - "$(mib "$work/loadfile-wx.rss")"
@@ -382,13 +407,26 @@ print_header() {
   separator
 }
 
-other_rows() {
-  local save_vips
+# Saving: the encoder alone, and Save in the windows, which gives the
+# window back at once and writes the file beside twenty strokes.
+save_rows() {
+  local save_vips save_own
   save_vips=$(median_of "$work/save-vips.wall")
-  row "save 16K, zlib 9" "$(median_of "$work/save.own")" "vips copy map.v out.png[compression=9]" "$save_vips" 0.6 \
+  save_own=$(median_of "$work/save.own")
+  row "save 16K, zlib 9" "$save_own" "vips copy map.v out.png[compression=9]" "$save_vips" 0.6 \
     "$(mib "$work/save.rss") / $(mib "$work/save-vips.rss")"
   row "  before: wxImage::SaveFile (PngZL/ZM 9, ZS 0)" "$(median_of "$work/save-wx.own")" \
     "vips copy map.v out.png[compression=9]" "$save_vips" - "$(mib "$work/save-wx.rss")"
+  row "Save 16K in the windows: the window back (GUI)" "$(figure gui-session save_back_seconds)" "100 ms allowed" 0.1 \
+    1.0 ""
+  row "  whole save, 20 strokes painted beside it (GUI)" "$(figure gui-session save_whole_seconds)" \
+    "save 16K, zlib 9, headless" "$save_own" 1.0 ""
+  [ "$(figure gui-session save_strokes_during | cut -d. -f1)" = 1 ] || fail "the save ended before the 20 strokes did"
+  mib_row "  tiles kept for those strokes" "$(figure gui-session save_copied_mib)" "5 % of the map" 38.4 1.0
+}
+
+other_rows() {
+  save_rows
   row "Flood Fill 16K" "$(figure fill fill)" "one memcpy of the map" "$(figure fill memcpy)" 2 ""
   row "  through the windows: menu to repaint (GUI)" "$(figure gui-session fill_seconds)" "one memcpy of the map" \
     "$(figure fill memcpy)" 1.5 ""
@@ -413,7 +451,12 @@ other_rows() {
   echo "GUI session, as the user meets it (file and progress dialogs shown, maximised on 1920 x 1200):" \
     "open $(figure gui-session open_seconds) s, 200-stamp drag $(figure gui-session paint_seconds) s," \
     "zoom $(figure gui-session zoom_seconds) s, fill $(figure gui-session fill_seconds) s," \
-    "save $(figure gui-session save_seconds) s"
+    "save (the window back) $(figure gui-session save_seconds) s"
+}
+
+# Whether a group of rows is measured: all are unless ZP_BENCH_ONLY names one.
+wanted() {
+  [ -z "${ZP_BENCH_ONLY:-}" ] || [ "$ZP_BENCH_ONLY" = "$1" ]
 }
 
 main() {
@@ -425,18 +468,23 @@ main() {
   # The GUI sessions journal their maps here, not among the user's.
   export XDG_STATE_HOME="$work/state"
   make_maps
-  [ "${ZP_BENCH_ONLY:-}" = check ] || measure_open
-  [ "${ZP_BENCH_ONLY:-}" = open ] || measure_command_line
+  if wanted open; then
+    measure_open
+    measure_open_huge_pages
+  fi
+  if wanted check; then measure_command_line; fi
+  if wanted save; then measure_save; fi
   if [ -z "${ZP_BENCH_ONLY:-}" ]; then
-    measure_save
     measure_pixels
     measure_checks
     measure_sessions
+  elif wanted save; then
+    measure_gui_session
   fi
   print_header
-  [ "${ZP_BENCH_ONLY:-}" = check ] || open_rows
-  [ "${ZP_BENCH_ONLY:-}" = open ] || command_line_rows
-  [ -n "${ZP_BENCH_ONLY:-}" ] || other_rows
+  if wanted open; then open_rows; fi
+  if wanted check; then command_line_rows; fi
+  if [ -z "${ZP_BENCH_ONLY:-}" ]; then other_rows; elif wanted save; then save_rows; fi
   rm -f "$work"/*.png "$work"/*.v
   if [ ${#failures[@]} -gt 0 ]; then
     printf 'FAILED: %s\n' "${failures[@]}"

@@ -243,7 +243,10 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const wxSize& expected, con
     }
     c_PercentProgress steps(progress, std::uint64_t(layout.height) * layout.passes);
     if (ReadRows(session.Png(), &layout, &target, &steps))
+    {
+        AskForHugePages(image.GetData(), rgbBytes);
         return true;
+    }
     error = ReadFailure(file, session.Error());
     return false;
 }
