@@ -2,6 +2,7 @@
 
 #include "check/MapChecker.h"
 #include "check/PngRowReader.h"
+#include "check/RowPipe.h"
 #include "document/MapSizes.h"
 
 wxString SmallRegionsText(std::uint64_t smallestRegion, bool ignoresUnpainted)
@@ -35,16 +36,9 @@ bool CheckMapFile(const std::string& path, const wxString& title, const c_CheckS
         return false;
     }
     c_MapChecker checker(check.width, settings);
-    std::vector<std::uint32_t> row;
-    for (std::uint32_t y = 0; y < check.height; ++y)
-    {
-        if (!reader.NextRow(row))
-        {
-            error = reader.Error();
-            return false;
-        }
-        checker.AddRow(row);
-    }
+    if (!UseRowsReadBeside(reader, check.height, [&](const std::vector<std::uint32_t>& row) { checker.AddRow(row); },
+                           error))
+        return false;
     if (!reader.Finish())
     {
         error = reader.Error();
