@@ -159,8 +159,11 @@ measure_open_huge_pages() {
   done
 }
 
-# A check exits 1 for a map with problems; only 2 (unreadable) is a failure.
+# A check exits 1 for a map with problems, and the masks for pixels in no
+# mask (the test map's colours are not the palette's); only 2 (unreadable)
+# is a failure.
 check_maps=(bash -c '"$0" --check "$@" >/dev/null; [ $? -le 1 ]' "$build/zone_painter")
+write_masks=(bash -c '"$0" --masks "$@" >/dev/null 2>&1; [ $? -le 1 ]' "$build/zone_painter")
 
 measure_command_line() {
   "$measure" make-speckled-map 16384 "$work/map-speckled.png" || fail "cannot write map-speckled.png"
@@ -175,7 +178,7 @@ measure_command_line() {
     timed vips-avg-speckled vips avg "$work/map-speckled.png"
     timed cli-check-speckled "${check_maps[@]}" --rules "$work/pipeline.rules" "$work/map-speckled.png"
     rm -rf "$work/masks"
-    timed cli-masks "$build/zone_painter" --masks "$work/masks" "$work/map-zp.png"
+    timed cli-masks "${write_masks[@]}" "$work/masks" "$work/map-zp.png"
   done
 }
 

@@ -36,8 +36,11 @@ bool CheckMapFile(const std::string& path, const wxString& title, const c_CheckS
         return false;
     }
     c_MapChecker checker(check.width, settings);
-    if (!UseRowsReadBeside(reader, check.height, [&](const std::vector<std::uint32_t>& row) { checker.AddRow(row); },
-                           error))
+    const RowFirstStage count = [&](const std::vector<std::uint32_t>& row, std::vector<c_RegionRun>& runs) {
+        checker.CountRow(row, runs);
+    };
+    if (!ReadRowsInTwoStages(reader, check.height, count,
+                             [&](const std::vector<c_RegionRun>& runs) { checker.TrackRegions(runs); }, error))
         return false;
     if (!reader.Finish())
     {

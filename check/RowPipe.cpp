@@ -10,19 +10,21 @@
 
 namespace
 {
-// 16 rows of a 16K map are 1 MiB: enough that handing a batch over costs
-// nothing beside reading it, few enough that the memory stays small.
+// 16 rows are enough that handing a batch over costs nothing beside reading
+// it, few enough that the memory stays small (a 16K map's rows have at most
+// 3 MiB of runs).
 constexpr std::uint32_t kBatchRows = 16;
 constexpr std::size_t kBatches = 4;
 
-using RowUse = std::function<void(const std::vector<std::uint32_t>& row)>;
+using RunsBatch = std::vector<std::vector<c_RegionRun>>;
 
 class c_RowPipe
 {
 public:
-    c_RowPipe(c_PngRowReader& reader, std::uint32_t height) : m_Reader(reader), m_Height(height)
+    c_RowPipe(c_PngRowReader& reader, std::uint32_t height, const RowFirstStage& first)
+        : m_Reader(reader), m_Height(height), m_First(first)
     {
-        for (std::vector<std::vector<std::uint32_t>>& batch : m_Batches)
+        for (RunsBatch& batch : m_Batches)
             batch.resize(kBatchRows);
     }
 
@@ -49,7 +51,7 @@ public:
     }
 
     // False once a batch could not be read.
-    bool Use(const RowUse& use)
+    bool Use(const RowSecondStage& second)
     {
         for (std::size_t batch = 0; batch < BatchCount(); ++batch)
         {
@@ -59,9 +61,9 @@ public:
                 if (batch >= m_Read)
                     return false;
             }
-            const std::vector<std::vector<std::uint32_t>>& rows = m_Batches[batch % kBatches];
+            const RunsBatch& runs = m_Batches[batch % kBatches];
             for (std::uint32_t row = 0; row < RowsOf(batch); ++row)
-                use(rows[row]);
+                second(runs[row]);
             const std::lock_guard<std::mutex> lock(m_Mutex);
             ++m_Used;
             m_Changed.notify_all();
@@ -77,13 +79,16 @@ public:
     }
 
 private:
-    bool ReadBatch(std::vector<std::vector<std::uint32_t>>& rows, std::uint32_t count) noexcept
+    bool ReadBatch(RunsBatch& runs, std::uint32_t count) noexcept
     {
         try
         {
             for (std::uint32_t row = 0; row < count; ++row)
-                if (!m_Reader.NextRow(rows[row]))
+            {
+                if (!m_Reader.NextRow(m_Row))
                     return false;
+                m_First(m_Row, runs[row]);
+            }
             return true;
         }
         catch (const std::bad_alloc&)
@@ -101,7 +106,10 @@ private:
 
     c_PngRowReader& m_Reader;
     const std::uint32_t m_Height;
-    std::array<std::vector<std::vector<std::uint32_t>>, kBatches> m_Batches;
+    const RowFirstStage& m_First;
+    // The reading thread's.
+    std::vector<std::uint32_t> m_Row;
+    std::array<RunsBatch, kBatches> m_Batches;
     std::mutex m_Mutex;
     std::condition_variable m_Changed;
     std::size_t m_Read = 0;
@@ -114,33 +122,37 @@ public:
     bool m_OutOfMemory = false;
 };
 
-bool UseRowsInTurn(c_PngRowReader& reader, std::uint32_t height, const RowUse& use)
+bool StagesInTurn(c_PngRowReader& reader, std::uint32_t height, const RowFirstStage& first,
+                  const RowSecondStage& second)
 {
     std::vector<std::uint32_t> row;
+    std::vector<c_RegionRun> runs;
     for (std::uint32_t y = 0; y < height; ++y)
     {
         if (!reader.NextRow(row))
             return false;
-        use(row);
+        first(row, runs);
+        second(runs);
     }
     return true;
 }
 }
 
-bool UseRowsReadBeside(c_PngRowReader& reader, std::uint32_t height, const RowUse& use, std::string& error)
+bool ReadRowsInTwoStages(c_PngRowReader& reader, std::uint32_t height, const RowFirstStage& first,
+                         const RowSecondStage& second, std::string& error)
 {
-    c_RowPipe pipe(reader, height);
+    c_RowPipe pipe(reader, height, first);
     c_HelperThread helper;
     bool used = false;
     if (helper.Start([&pipe] { pipe.Read(); }))
     {
-        used = pipe.Use(use);
+        used = pipe.Use(second);
         pipe.Stop();
         helper.Join();
     }
     else
     {
-        used = UseRowsInTurn(reader, height, use);
+        used = StagesInTurn(reader, height, first, second);
     }
     if (!used)
         error = pipe.m_OutOfMemory ? std::string("out of memory") : reader.Error();

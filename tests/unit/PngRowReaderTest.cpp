@@ -232,9 +232,9 @@ TEST(PngRowReader, RefusesImageDataThatIsNotExactlyTheRows)
         }
 }
 
-// Rows read on a helper thread come to the user in order, every one; a file
-// cut short stops them with the reader's reason after the rows before.
-TEST(PngRowReader, RowsReadBesideTheUserComeInOrder)
+// Rows read on a helper thread go through both stages in order, every
+// one; a file cut short stops them with the reader's reason.
+TEST(PngRowReader, RowsReadInTwoStagesComeInOrder)
 {
     const TempDir dir;
     constexpr int kWidth = 4096;
@@ -252,27 +252,34 @@ TEST(PngRowReader, RowsReadBesideTheUserComeInOrder)
         c_PngRowReader reader;
         ASSERT_TRUE(reader.Open(dir.File(cut ? "cut.png" : "rows.png")));
         ASSERT_TRUE(reader.Start());
-        std::uint32_t used = 0;
+        std::uint32_t first = 0;
+        std::uint32_t second = 0;
         std::uint32_t outOfOrder = 0;
-        const bool read = UseRowsReadBeside(
+        const bool read = ReadRowsInTwoStages(
             reader, kHeight,
-            [&](const std::vector<std::uint32_t>& row) {
-                const std::uint32_t expected = PackColour(used & 0xFF, used >> 8, 7);
-                outOfOrder += row.size() != kWidth || row.front() != expected || row.back() != expected;
-                ++used;
+            [&](const std::vector<std::uint32_t>& row, std::vector<c_RegionRun>& runs) {
+                outOfOrder += row.size() != kWidth || row.front() != PackColour(first & 0xFF, first >> 8, 7);
+                SplitIntoRuns(row, runs);
+                ++first;
+            },
+            [&](const std::vector<c_RegionRun>& runs) {
+                outOfOrder += runs.size() != 1 || runs[0].colour != PackColour(second & 0xFF, second >> 8, 7);
+                ++second;
             },
             error);
         EXPECT_EQ(outOfOrder, 0u);
         EXPECT_EQ(read, !cut);
         if (cut)
         {
-            EXPECT_LT(used, std::uint32_t(kHeight));
+            EXPECT_LE(second, first);
+            EXPECT_LT(second, std::uint32_t(kHeight));
             EXPECT_EQ(error, reader.Error());
             EXPECT_FALSE(error.empty());
         }
         else
         {
-            EXPECT_EQ(used, std::uint32_t(kHeight));
+            EXPECT_EQ(first, std::uint32_t(kHeight));
+            EXPECT_EQ(second, std::uint32_t(kHeight));
             EXPECT_TRUE(reader.Finish()) << reader.Error();
         }
     }
