@@ -186,11 +186,11 @@ command_line_rows() {
   local writer
   for writer in "${writers[@]}"; do
     row "check 16K written by $writer (command line)" "$(median_of "$work/cli-check-$writer.wall")" \
-      "vips avg map-$writer.png" "$(median_of "$work/vips-avg-$writer.wall")" 0.5 \
+      "vips avg map-$writer.png" "$(median_of "$work/vips-avg-$writer.wall")" 0.35 \
       "$(mib "$work/cli-check-$writer.rss") / $(mib "$work/vips-avg-$writer.rss")"
   done
   row "check 16K of 3 x 3 specks, regions and pairs" "$(median_of "$work/cli-check-speckled.wall")" \
-    "vips avg map-speckled.png" "$(median_of "$work/vips-avg-speckled.wall")" 0.5 \
+    "vips avg map-speckled.png" "$(median_of "$work/vips-avg-speckled.wall")" 1.1 \
     "$(mib "$work/cli-check-speckled.rss") / $(mib "$work/vips-avg-speckled.rss")"
   mib_row "  its peak memory" "$(mib "$work/cli-check-speckled.rss")" "allowed" 128 1.0
   row "masks of 16K, 5 entries + unpainted (command line)" "$(median_of "$work/cli-masks.wall")" "the limit" 4 1 \

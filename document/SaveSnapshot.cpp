@@ -151,24 +151,42 @@ void c_SaveSnapshot::CopyTile(int band, int column)
         if (m_Alpha != nullptr)
             std::memcpy(alpha + std::size_t(row) * width, m_Alpha + first, std::size_t(width));
     }
-    m_Copies[band].push_back(std::move(copy));
+    // Kept in order of columns, for rows to be put together from left to right.
+    std::vector<c_Copy>& copies = m_Copies[band];
+    const auto after =
+        std::find_if(copies.begin(), copies.end(), [column](const c_Copy& kept) { return kept.column > column; });
+    copies.insert(after, std::move(copy));
     m_CopiedBytes += bytes;
     m_PeakBytes = std::max(m_PeakBytes, m_CopiedBytes);
 }
 
 // Copied under the lock: the row in the map may change the moment after.
+// The map's own bytes are read only where no tile was copied, for those are
+// the bytes being written.
 const unsigned char* c_SaveSnapshot::Row(std::size_t y, unsigned char* scratch) const
 {
     const std::lock_guard<std::mutex> lock(m_Mutex);
-    const unsigned char* rgb = m_Rgb + y * std::size_t(m_Width) * kRgbChannels;
-    if (m_Alpha != nullptr)
-        InterleaveRgba(rgb, m_Alpha + y * std::size_t(m_Width), scratch, std::size_t(m_Width));
-    else
-        std::memcpy(scratch, rgb, std::size_t(m_Width) * kRgbChannels);
     const int band = static_cast<int>(y / kTileSide);
+    std::size_t x = 0;
     for (const c_Copy& copy : m_Copies[band])
+    {
+        PutMapPixels(y, x, std::size_t(copy.column) * kTileSide, scratch);
         PutCopiedRow(copy, band, static_cast<int>(y % kTileSide), scratch);
+        x = std::size_t(copy.column) * kTileSide + std::size_t(TileWidth(copy.column));
+    }
+    PutMapPixels(y, x, std::size_t(m_Width), scratch);
     return scratch;
+}
+
+void c_SaveSnapshot::PutMapPixels(std::size_t y, std::size_t begin, std::size_t end, unsigned char* row) const
+{
+    if (begin >= end)
+        return;
+    const std::size_t first = y * std::size_t(m_Width) + begin;
+    if (m_Alpha != nullptr)
+        InterleaveRgba(m_Rgb + first * kRgbChannels, m_Alpha + first, row + begin * 4, end - begin);
+    else
+        std::memcpy(row + begin * kRgbChannels, m_Rgb + first * kRgbChannels, (end - begin) * kRgbChannels);
 }
 
 void c_SaveSnapshot::PutCopiedRow(const c_Copy& copy, int band, int rowInBand, unsigned char* row) const

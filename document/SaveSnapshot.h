@@ -63,6 +63,8 @@ private:
     void TouchTiles(int band, int firstColumn, int lastColumn);
     void CopyTile(int band, int column);
     void PutCopiedRow(const c_Copy& copy, int band, int rowInBand, unsigned char* row) const;
+    // Pixels begin to end - 1 of row y as the map holds them.
+    void PutMapPixels(std::size_t y, std::size_t begin, std::size_t end, unsigned char* row) const;
     bool IsNeeded(int band) const { return m_RowsLeft[band] > 0; }
     int TileWidth(int column) const;
     int BandHeight(int band) const;
@@ -78,6 +80,7 @@ private:
     int m_Bands = 0;
 
     mutable std::mutex m_Mutex;
+    // Each band's copies, in order of columns.
     std::vector<std::vector<c_Copy>> m_Copies;
     std::vector<bool> m_Copied;
     std::vector<bool> m_Touched;

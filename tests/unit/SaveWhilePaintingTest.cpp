@@ -196,13 +196,16 @@ TEST_F(SaveWhilePainting, KeepsOnlyTilesTheEncoderStillNeedsAndLetsThemGo)
         const wxImage before = image.Copy();
         c_SaveSnapshot snapshot(image);
         snapshot.Done(0, 64);
-        // Rows 10 and 20 are done with; rows 100 and 101 cross two tiles.
+        // Rows 10 to 20 are done with; rows 100 and 101 cross two tiles, left
+        // of one kept before them.
         snapshot.BeforeWriting(c_PixelRect{0, 10, 256, 11});
         EXPECT_EQ(snapshot.CopiedBytes(), 0u);
+        snapshot.BeforeWriting(c_PixelRect{200, 100, 10, 2});
         snapshot.BeforeWriting(c_RowSpans{{100, 30, 40}, {101, 30, 40}});
-        EXPECT_EQ(snapshot.CopiedBytes(), 2 * tileBytes);
+        EXPECT_EQ(snapshot.CopiedBytes(), 3 * tileBytes);
         image.SetRGB(wxRect(0, 10, 256, 11), 255, 0, 0);
         image.SetRGB(wxRect(30, 100, 10, 2), 255, 0, 0);
+        image.SetRGB(wxRect(200, 100, 10, 2), 0, 0, 255);
         if (alpha)
             image.SetAlpha(35, 100, 7);
 
@@ -220,7 +223,7 @@ TEST_F(SaveWhilePainting, KeepsOnlyTilesTheEncoderStillNeedsAndLetsThemGo)
                               snapshot.PixelBytes()), 0);
         snapshot.Done(64, 128);
         EXPECT_EQ(snapshot.CopiedBytes(), 0u);
-        EXPECT_EQ(snapshot.PeakCopiedBytes(), 2 * tileBytes);
+        EXPECT_EQ(snapshot.PeakCopiedBytes(), 3 * tileBytes);
     }
 }
 
