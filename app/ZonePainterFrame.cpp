@@ -132,6 +132,7 @@ cZonePainterFrame::cZonePainterFrame()
     m_ToolBar->Realize();
     CreateLogWindow();
     Bind(EVT_MAP_EDITED, &cZonePainterFrame::OnMapEdited, this);
+    m_SaveTimer.Bind(wxEVT_TIMER, &cZonePainterFrame::OnSaveTimer, this);
     // Under a window manager the frame may first become active with no
     // window of it holding the keyboard.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {

@@ -11,6 +11,7 @@
 
 #include <wx/mdi.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
 
@@ -86,6 +87,9 @@ public:
     // Asks whether to save a map's changes before it closes; true when it
     // may close (saved, discarded or unchanged).
     bool MayCloseMap(cBiomeImageFrame* imageFrame);
+    // Waits for the map's save in progress, if any, showing its progress,
+    // and finishes it as its end is met otherwise; false when it failed.
+    bool WaitForSave(cBiomeImageFrame* imageFrame);
 
 private:
     // Tool bar (palette bar and paint bar).
@@ -114,6 +118,12 @@ private:
     void OnSavePNG(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
     bool WriteMap(cBiomeImageFrame* imageFrame, const wxString& path);
+    // Saves run beside the painting: each map's row shows how far its save
+    // has come, and a save that has ended is finished (the title, or the
+    // failure reported) at the next tick.
+    void WatchSaves();
+    void OnSaveTimer(wxTimerEvent& event);
+    bool FinishSave(cBiomeImageFrame* imageFrame);
     void OnCloseEditor(wxCommandEvent& event);
     void OnShowLog(wxCommandEvent& event);
     void OnHideLog(wxCommandEvent& event);
@@ -278,6 +288,7 @@ private:
     bool m_SafeColours = false;
     // The comparison's window while a comparison is open.
     c_CompareWindow* m_CompareWindow = nullptr;
+    wxTimer m_SaveTimer;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -5,8 +5,9 @@
 // brush from the view's corner in 200 stamps, each repainted at once with
 // the map's overview, changes the zoom, runs Flood Fill and saves to OUT
 // through "Save PNG File"; its peak memory so far is the user's session's.
-// It needs an X display (Xvfb). Then it times the same drag with the
-// overview following it and without, and draws the view at every level.
+// It needs an X display (Xvfb). Then it saves again beside twenty strokes
+// (GuiSaveSession.h), times the same drag with the overview following it
+// and without, and draws the view at every level.
 //
 // zp_gui_session IN.png: only the open, from the menu command to the new
 // window's first paint, printed as "seconds"; then the map closed through
@@ -15,6 +16,7 @@
 
 #include "app/App.h"
 #include "app/ZonePainterFrame.h"
+#include "bench/GuiSaveSession.h"
 #include "bench/Measure.h"
 #include "bench/TestMap.h"
 #include "image/BiomeImageFrame.h"
@@ -322,6 +324,8 @@ int RunSteps(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxStrin
     // at every level (which keeps reduced copies of the map) and the
     // overview's upkeep, on the saved map.
     PrintFigure("user_session_peak_mib", PeakMiB());
+    if (const int failed = MeasureSaveBesidePainting(frame, map))
+        return failed;
     ChangeZoom(map, 1);
     Pump();
     MeasureOverviewUpkeep(frame, map);

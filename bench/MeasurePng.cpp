@@ -75,14 +75,17 @@ int OpenCommand(const std::string& path)
 }
 
 // What the system charges for the map's memory alone: a buffer of a 16K
-// map's size, taken as the program takes it (asking for huge pages) or in
-// plain 4 KiB pages, written once by one thread.
+// map's size in plain 4 KiB pages, or asking for huge pages before it is
+// written, as the program did before it asked only once a map was whole;
+// written once by one thread.
 int FreshMemoryCommand(bool smallPages)
 {
     const std::size_t bytes = std::size_t(16384) * 16384 * 3;
     unsigned char* buffer = nullptr;
     PrintFigure("seconds", SecondsOf([&] {
         buffer = smallPages ? static_cast<unsigned char*>(std::malloc(bytes)) : AllocateLargeBuffer(bytes);
+        if (buffer != nullptr && !smallPages)
+            AskForHugePages(buffer, bytes);
         if (buffer != nullptr)
             std::memset(buffer, 1, bytes);
     }));

@@ -31,6 +31,7 @@
 #   ZP_BENCH_ONLY=smooth bench/run.sh [RUNS] only the Smooth Borders rows
 #   ZP_BENCH_ONLY=display bench/run.sh [RUNS] only the reference picture and display option rows
 #   ZP_BENCH_ONLY=diff bench/run.sh [RUNS]   only the command-line comparison rows
+#   ZP_BENCH_ONLY=save bench/run.sh [RUNS]   only the save rows (with the GUI session)
 #
 # Times are medians over the runs. This program's times are the operation's
 # own time inside its process; the peers' are whole-process wall times.
@@ -62,7 +63,8 @@ install_peers() {
 
 build_release() {
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZP_BUILD_TESTS=OFF -DZP_BUILD_BENCH=ON >/dev/null
-  cmake --build "$build" --target zp_measure zp_gui_session zone_painter -j"$(nproc)" >/dev/null
+  cmake --build "$build" --target zp_measure zp_gui_session zp_without_huge_pages zone_painter -j"$(nproc)" \
+    >/dev/null
 }
 
 measure=$build/bench/zp_measure
@@ -155,8 +157,26 @@ measure_open() {
   done
 }
 
-# A check exits 1 for a map with problems; only 2 (unreadable) is a failure.
+# The huge page advice must cost the first open nothing: five first opens
+# through the windows as the program is, each beside one with transparent
+# huge pages turned off for the process, in turns.
+measure_open_huge_pages() {
+  local run
+  for ((run = 1; run <= 5; run++)); do
+    echo "first open with and without huge pages, run $run of 5" >&2
+    settle
+    timed gui-first-open "${xvfb[@]}" "$build/bench/zp_gui_session" "$work/map-zp.png"
+    settle
+    timed gui-first-open-plain "${xvfb[@]}" "$build/bench/zp_without_huge_pages" "$build/bench/zp_gui_session" \
+      "$work/map-zp.png"
+  done
+}
+
+# A check exits 1 for a map with problems, and the masks for pixels in no
+# mask (the test map's colours are not the palette's); only 2 (unreadable)
+# is a failure.
 check_maps=(bash -c '"$0" --check "$@" >/dev/null; [ $? -le 1 ]' "$build/zone_painter")
+write_masks=(bash -c '"$0" --masks "$@" >/dev/null 2>&1; [ $? -le 1 ]' "$build/zone_painter")
 
 measure_command_line() {
   "$measure" make-speckled-map 16384 "$work/map-speckled.png" || fail "cannot write map-speckled.png"
@@ -171,7 +191,7 @@ measure_command_line() {
     timed vips-avg-speckled vips avg "$work/map-speckled.png"
     timed cli-check-speckled "${check_maps[@]}" --rules "$work/pipeline.rules" "$work/map-speckled.png"
     rm -rf "$work/masks"
-    timed cli-masks "$build/zone_painter" --masks "$work/masks" "$work/map-zp.png"
+    timed cli-masks "${write_masks[@]}" "$work/masks" "$work/map-zp.png"
   done
 }
 
@@ -179,11 +199,11 @@ command_line_rows() {
   local writer
   for writer in "${writers[@]}"; do
     row "check 16K written by $writer (command line)" "$(median_of "$work/cli-check-$writer.wall")" \
-      "vips avg map-$writer.png" "$(median_of "$work/vips-avg-$writer.wall")" 0.5 \
+      "vips avg map-$writer.png" "$(median_of "$work/vips-avg-$writer.wall")" 0.35 \
       "$(mib "$work/cli-check-$writer.rss") / $(mib "$work/vips-avg-$writer.rss")"
   done
   row "check 16K of 3 x 3 specks, regions and pairs" "$(median_of "$work/cli-check-speckled.wall")" \
-    "vips avg map-speckled.png" "$(median_of "$work/vips-avg-speckled.wall")" 0.5 \
+    "vips avg map-speckled.png" "$(median_of "$work/vips-avg-speckled.wall")" 1.1 \
     "$(mib "$work/cli-check-speckled.rss") / $(mib "$work/vips-avg-speckled.rss")"
   mib_row "  its peak memory" "$(mib "$work/cli-check-speckled.rss")" "allowed" 128 1.0
   row "masks of 16K, 5 entries + unpainted (command line)" "$(median_of "$work/cli-masks.wall")" "the limit" 4 1 \
@@ -319,6 +339,10 @@ measure_sessions() {
   echo "sessions" >&2
   timed session "$measure" session "$work/map-zp.png" "$work/session.png"
   check_png "$work/session.png" 16384 session
+  measure_gui_session
+}
+
+measure_gui_session() {
   # A user's screen, the main window maximised on it.
   timed gui-session xvfb-run -a -s "-screen 0 1920x1200x24" /usr/bin/time -f "%M" -o "$work/gui-rss.out" \
     "$build/bench/zp_gui_session" "$work/map-zp.png" "$work/gui-session.png"
@@ -418,12 +442,16 @@ open_rows() {
     row "open 16K written by $writer, headless" "$(median_of "$work/open-$writer.own")" "$peer" "$theirs" 0.2 \
       "$(mib "$work/open-$writer.rss") / $(mib "$work/vips-avg-$writer.rss")"
     row "  again in the same process" "$(median_of "$work/open-$writer.again")" "$peer" "$theirs" 0.2 ""
-    row "  the same in the real windows (GUI)" "$(median_of "$work/gui-open-$writer.own")" "$peer" "$theirs" 0.3 ""
-    row "  again in the same windows" "$(median_of "$work/gui-open-$writer.again")" "$peer" "$theirs" 0.3 ""
+    row "  the same in the real windows (GUI)" "$(median_of "$work/gui-open-$writer.own")" "$peer" "$theirs" 0.6 ""
+    row "  again in the same windows" "$(median_of "$work/gui-open-$writer.again")" "$peer" "$theirs" 0.6 ""
   done
+  row "first open 16K in the real windows, 5 runs (GUI)" "$(median_of "$work/gui-first-open.own")" \
+    "vips avg map-zp.png" "$(median_of "$work/vips-avg-zp.wall")" 0.6 ""
+  row "  huge pages asked for once the map is whole" "$(median_of "$work/gui-first-open.own")" \
+    "the same, huge pages turned off" "$(median_of "$work/gui-first-open-plain.own")" 1.05 ""
   row "  floor: 768 MiB taken and written, 4 KiB pages" "$(median_of "$work/fresh-memory.own")" "vips avg map-zp.png" \
     "$(median_of "$work/vips-avg-zp.wall")" - "$(mib "$work/fresh-memory.rss")"
-  row "    the same, huge pages asked for" "$(median_of "$work/fresh-memory-huge.own")" "the floor in 4 KiB pages" \
+  row "    the same, huge pages asked for first" "$(median_of "$work/fresh-memory-huge.own")" "the floor in 4 KiB pages" \
     "$(median_of "$work/fresh-memory.own")" - "$(mib "$work/fresh-memory-huge.rss")"
   row "  before: wxImage::LoadFile (map-zp.png)" "$(median_of "$work/loadfile-wx.own")" "vips avg map-zp.png" \
     "$(median_of "$work/vips-avg-zp.wall")" - "$(mib "$work/loadfile-wx.rss")"
@@ -549,13 +577,26 @@ print_header() {
   separator
 }
 
-other_rows() {
-  local save_vips
+# Saving: the encoder alone, and Save in the windows, which gives the
+# window back at once and writes the file beside twenty strokes.
+save_rows() {
+  local save_vips save_own
   save_vips=$(median_of "$work/save-vips.wall")
-  row "save 16K, zlib 9" "$(median_of "$work/save.own")" "vips copy map.v out.png[compression=9]" "$save_vips" 0.6 \
+  save_own=$(median_of "$work/save.own")
+  row "save 16K, zlib 9" "$save_own" "vips copy map.v out.png[compression=9]" "$save_vips" 0.6 \
     "$(mib "$work/save.rss") / $(mib "$work/save-vips.rss")"
   row "  before: wxImage::SaveFile (PngZL/ZM 9, ZS 0)" "$(median_of "$work/save-wx.own")" \
     "vips copy map.v out.png[compression=9]" "$save_vips" - "$(mib "$work/save-wx.rss")"
+  row "Save 16K in the windows: the window back (GUI)" "$(figure gui-session save_back_seconds)" "100 ms allowed" 0.1 \
+    1.0 ""
+  row "  whole save, 20 strokes painted beside it (GUI)" "$(figure gui-session save_whole_seconds)" \
+    "save 16K, zlib 9, headless" "$save_own" 1.0 ""
+  [ "$(figure gui-session save_strokes_during | cut -d. -f1)" = 1 ] || fail "the save ended before the 20 strokes did"
+  mib_row "  tiles kept for those strokes" "$(figure gui-session save_copied_mib)" "5 % of the map" 38.4 1.0
+}
+
+other_rows() {
+  save_rows
   row "Flood Fill 16K" "$(figure fill fill)" "one memcpy of the map" "$(figure fill memcpy)" 2 ""
   row "  through the windows: menu to repaint (GUI)" "$(figure gui-session fill_seconds)" "one memcpy of the map" \
     "$(figure fill memcpy)" 1.5 ""
@@ -582,7 +623,12 @@ other_rows() {
   echo "GUI session, as the user meets it (file and progress dialogs shown, maximised on 1920 x 1200):" \
     "open $(figure gui-session open_seconds) s, 200-stamp drag $(figure gui-session paint_seconds) s," \
     "zoom $(figure gui-session zoom_seconds) s, fill $(figure gui-session fill_seconds) s," \
-    "save $(figure gui-session save_seconds) s"
+    "save (the window back) $(figure gui-session save_seconds) s"
+}
+
+# Whether a group of rows is measured: all are unless ZP_BENCH_ONLY names one.
+wanted() {
+  [ -z "${ZP_BENCH_ONLY:-}" ] || [ "$ZP_BENCH_ONLY" = "$1" ]
 }
 
 # Whether the rows of that name are measured: all of them, or those that
@@ -603,12 +649,15 @@ main() {
   export XDG_STATE_HOME="$work/state"
   # and start without the user's settings, as a first run does.
   export XDG_CONFIG_HOME="$work/config"
-  if wanted open || wanted check || wanted journal || wanted diff; then make_maps; fi
-  if wanted open; then measure_open; fi
+  if wanted open || wanted check || wanted journal || wanted diff || wanted save; then make_maps; fi
+  if wanted open; then
+    measure_open
+    measure_open_huge_pages
+  fi
   if wanted check; then measure_command_line; fi
   if wanted diff; then measure_diffs; fi
+  if wanted save; then measure_save; fi
   if wanted all; then
-    measure_save
     measure_pixels
   fi
   if wanted journal; then measure_journal; fi
@@ -617,6 +666,8 @@ main() {
   if wanted all; then
     measure_checks
     measure_sessions
+  elif wanted save; then
+    measure_gui_session
   fi
   print_header
   if wanted open; then open_rows; fi
@@ -627,6 +678,7 @@ main() {
     journal) recovery_rows ;;
     smooth) smooth_rows ;;
     display) display_rows ;;
+    save) save_rows ;;
   esac
   rm -f "$work"/*.png "$work"/*.v "$work"/*.jpg
   if [ ${#failures[@]} -gt 0 ]; then

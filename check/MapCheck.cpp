@@ -2,6 +2,7 @@
 
 #include "check/MapChecker.h"
 #include "check/PngRowReader.h"
+#include "check/RowPipe.h"
 #include "document/MapSizes.h"
 
 wxString SmallRegionsText(std::uint64_t smallestRegion, bool ignoresUnpainted)
@@ -35,16 +36,12 @@ bool CheckMapFile(const std::string& path, const wxString& title, const c_CheckS
         return false;
     }
     c_MapChecker checker(check.width, settings);
-    std::vector<std::uint32_t> row;
-    for (std::uint32_t y = 0; y < check.height; ++y)
-    {
-        if (!reader.NextRow(row))
-        {
-            error = reader.Error();
-            return false;
-        }
-        checker.AddRow(row);
-    }
+    const RowFirstStage count = [&](const std::vector<std::uint32_t>& row, std::vector<c_RegionRun>& runs) {
+        checker.CountRow(row, runs);
+    };
+    if (!ReadRowsInTwoStages(reader, check.height, count,
+                             [&](const std::vector<c_RegionRun>& runs) { checker.TrackRegions(runs); }, error))
+        return false;
     if (!reader.Finish())
     {
         error = reader.Error();

@@ -13,6 +13,7 @@ constexpr std::size_t kKept = 2 * c_MapProblem::kPositionsShown;
 
 c_MapChecker::c_MapChecker(std::uint32_t width, const c_CheckSettings& settings)
     : m_Width(width), m_Settings(settings), m_Match(settings.palette),
+      m_TracksRegions(settings.rules.smallestRegion > 0),
       m_Regions(width, [this](const c_FinishedRegion& region) { RegionFinished(region); })
 {
     const c_CheckRules& rules = settings.rules;
@@ -25,18 +26,37 @@ c_MapChecker::c_MapChecker(std::uint32_t width, const c_CheckSettings& settings)
 
 void c_MapChecker::AddRow(const std::vector<std::uint32_t>& row)
 {
-    SplitIntoRuns(row, m_Runs);
-    const std::uint64_t rowStart = m_Row * m_Width;
-    for (const c_RegionRun& run : m_Runs)
+    CountRow(row, m_Runs);
+    TrackRegions(m_Runs);
+}
+
+void c_MapChecker::Tally(const std::vector<c_RegionRun>& runs, std::uint64_t row)
+{
+    const std::uint64_t rowStart = row * m_Width;
+    for (const c_RegionRun& run : runs)
         m_Tally.Add(run.colour, run.end - run.start, rowStart + run.start);
-    if (m_Settings.rules.smallestRegion > 0)
-        m_Regions.AddRow(m_Runs);
+}
+
+void c_MapChecker::CountRow(const std::vector<std::uint32_t>& row, std::vector<c_RegionRun>& runs)
+{
+    SplitIntoRuns(row, runs);
+    if (m_TracksRegions)
+        Tally(runs, m_Row);
     if (!m_Touching.empty())
     {
-        CheckNeighbours(m_RunsAbove, m_Runs);
-        m_RunsAbove.swap(m_Runs);
+        CheckNeighbours(m_RunsAbove, runs);
+        m_RunsAbove = runs;
     }
     ++m_Row;
+}
+
+void c_MapChecker::TrackRegions(const std::vector<c_RegionRun>& runs)
+{
+    if (m_TracksRegions)
+        m_Regions.AddRow(runs);
+    else
+        Tally(runs, m_SecondRow);
+    ++m_SecondRow;
 }
 
 void c_MapChecker::RegionFinished(const c_FinishedRegion& region)

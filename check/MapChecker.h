@@ -19,6 +19,12 @@ public:
 
     // The rows from the top, each of width packed colours.
     void AddRow(const std::vector<std::uint32_t>& row);
+    // The same in two stages that may run on two threads, each taking the
+    // rows in order: the first splits a row into its runs and checks them
+    // against the row above; the second tracks the regions. The colours
+    // are counted by the stage with less to do.
+    void CountRow(const std::vector<std::uint32_t>& row, std::vector<c_RegionRun>& runs);
+    void TrackRegions(const std::vector<c_RegionRun>& runs);
     // After the last row: fills in the coverage and the problems.
     void Finish(c_MapCheck& check);
 
@@ -43,12 +49,18 @@ private:
     std::uint32_t m_Width;
     const c_CheckSettings& m_Settings;
     c_PaletteMatch m_Match;
+    void Tally(const std::vector<c_RegionRun>& runs, std::uint64_t row);
+
+    const bool m_TracksRegions;
+    // The first stage's.
     std::uint64_t m_Row = 0;
-    c_ColourTally m_Tally;
-    c_RegionTracker m_Regions;
     std::vector<c_RegionRun> m_Runs;
-    // Kept for the never-touching pairs, whether or not regions are tracked.
     std::vector<c_RegionRun> m_RunsAbove;
-    c_Count m_SmallRegions;
     std::vector<c_Count> m_Touching;
+    // The second stage's.
+    std::uint64_t m_SecondRow = 0;
+    c_RegionTracker m_Regions;
+    c_Count m_SmallRegions;
+    // The first stage's while regions are tracked, else the second's.
+    c_ColourTally m_Tally;
 };

@@ -52,7 +52,8 @@ struct c_JournalRecord
 
 enum class c_JournalDamage
 {
-    None,
+    // Every record is whole.
+    Whole,
     // The last record is cut short or garbled, as a power cut mid-write
     // leaves it; the records before it are whole.
     TornTail,
@@ -63,7 +64,7 @@ enum class c_JournalDamage
 struct c_SplitJournal
 {
     std::vector<c_JournalRecord> records;
-    c_JournalDamage damage = c_JournalDamage::None;
+    c_JournalDamage damage = c_JournalDamage::Whole;
     // The bytes of the whole records.
     std::size_t wholeBytes = 0;
 };

@@ -62,7 +62,7 @@ c_RecoveredMap RecoverJournal(const std::string& journalPath, const MapSizeKnown
     if (split.damage == c_JournalDamage::Damaged)
         return Refused(c_RecoveryOutcome::Damaged, "it is damaged before its end");
     if (split.records.empty())
-        return Refused(split.damage == c_JournalDamage::None ? c_RecoveryOutcome::Empty : c_RecoveryOutcome::Damaged,
+        return Refused(split.damage == c_JournalDamage::Whole ? c_RecoveryOutcome::Empty : c_RecoveryOutcome::Damaged,
                        "it holds no map");
     c_RecoveredMap map;
     if (split.records[0].kind != c_RecordKind::Head || !DecodeHead(split.records[0].payload, map.head)
@@ -70,7 +70,7 @@ c_RecoveredMap RecoverJournal(const std::string& journalPath, const MapSizeKnown
         return Refused(c_RecoveryOutcome::Damaged, "its head is damaged");
     // A step cut short is not nothing: it is kept for whoever wants to look.
     if (split.records.size() == 1)
-        return split.damage == c_JournalDamage::None
+        return split.damage == c_JournalDamage::Whole
             ? Refused(c_RecoveryOutcome::Empty, "it holds no step")
             : Refused(c_RecoveryOutcome::Damaged, "its first step is cut short");
     if (!OpenSource(map, sizeKnown))

@@ -101,6 +101,8 @@ c_ChangeOutcome c_MapDocument::FloodFill(const unsigned char* rgb, const Progres
     EndStroke();
     if (!m_Paintable.Allows(kPackedBlack))
         return c_ChangeOutcome::Unchanged;
+    const unsigned char black[kRgbChannels] = {0, 0, 0};
+    BeforeRecolouring(black);
     auto mask = std::make_shared<c_PixelMask>();
     FillBlackPixels(m_Image, rgb[0], rgb[1], rgb[2], progress, mask.get());
     if (filled != nullptr)
@@ -108,7 +110,6 @@ c_ChangeOutcome c_MapDocument::FloodFill(const unsigned char* rgb, const Progres
     if (mask->IsClear())
         return c_ChangeOutcome::Unchanged;
     const c_PixelRect whole{0, 0, m_Image.GetWidth(), m_Image.GetHeight()};
-    const unsigned char black[kRgbChannels] = {0, 0, 0};
     return Commit(std::make_unique<c_FillUndoStep>(mask, black, rgb, whole), whole, {whole, mask});
 }
 
@@ -125,8 +126,10 @@ bool c_MapDocument::FillableSeed(c_PixelPoint seed, const unsigned char* rgb, un
 
 c_RecolourResult c_MapDocument::FillSpans(const c_RowSpans& spans, const unsigned char* rgb)
 {
+    EndStroke();
+    BeforeWriting(spans);
     const std::uint32_t colour = PackColour(rgb[0], rgb[1], rgb[2]);
-    return Recolour([&](wxImage& image, const RecordAllowance& allowance) {
+    return RecolourAnnounced([&](wxImage& image, const RecordAllowance& allowance) {
         return RecolourSpans(image, spans, colour, m_Paintable, allowance);
     });
 }
@@ -143,7 +146,10 @@ c_ChangeOutcome c_MapDocument::BucketFill(c_PixelPoint seed, const unsigned char
     {
         // The step takes its own share of the budget once the runs are gone.
         c_RunRecorder runs(m_History.Budget());
-        changed = FillRegion(m_Image, seed, rgb, [&](const c_RowRun& run) { runs.Add(run); });
+        changed = FillRegion(m_Image, seed, rgb, [&](const c_RowRun& run) {
+            BeforeWriting(c_PixelRect{int(run.x), int(run.y), int(run.length), 1});
+            runs.Add(run);
+        });
         if (runs.Overflowed())
             return Commit(nullptr, changed, {changed});
         filled = MaskOfRuns(runs.Runs(), m_Image.GetWidth(), m_Image.GetHeight());
@@ -159,6 +165,7 @@ c_ChangeOutcome c_MapDocument::ReplaceColour(c_PixelPoint seed, const unsigned c
     unsigned char before[kRgbChannels];
     if (!FillableSeed(seed, rgb, before))
         return c_ChangeOutcome::Unchanged;
+    BeforeRecolouring(before);
     c_PixelMask replaced;
     ::ReplaceColour(m_Image, before, rgb, {}, &replaced);
     changed = {0, 0, m_Image.GetWidth(), m_Image.GetHeight()};
@@ -241,9 +248,17 @@ c_RecolourResult c_MapDocument::Recolour(const ColourMapping& mapping)
     });
 }
 
+// What a recolouring will change is known only once it has: a save in
+// progress keeps every tile it still needs.
 c_RecolourResult c_MapDocument::Recolour(const RecolourWork& work)
 {
     EndStroke();
+    BeforeWriting(c_PixelRect{0, 0, m_Image.GetWidth(), m_Image.GetHeight()});
+    return RecolourAnnounced(work);
+}
+
+c_RecolourResult c_MapDocument::RecolourAnnounced(const RecolourWork& work)
+{
     // Nothing else runs on this thread while the record grows, so the two
     // working threads are the budget's only users; they ask it in turn.
     c_HistoryBudget& budget = m_History.Budget();
@@ -262,7 +277,8 @@ c_RecolourResult c_MapDocument::Recolour(const RecolourWork& work)
 std::unique_ptr<c_TileRecorder> c_MapDocument::StartChange()
 {
     EndStroke();
-    return std::make_unique<c_TileRecorder>(m_Image, m_History.Budget());
+    return std::make_unique<c_TileRecorder>(m_Image, m_History.Budget(),
+                                            [this](const c_PixelRect& area) { BeforeWriting(area); });
 }
 
 c_ChangeOutcome c_MapDocument::FinishChange(std::unique_ptr<c_TileRecorder> change, const c_PixelRect& changed)
@@ -290,6 +306,7 @@ c_PixelRect c_MapDocument::Undo()
 {
     EndStroke();
     c_JournalEntry entry = JournalEntryOf(m_History.StepToUndo(), true);
+    BeforeWritingStep(m_History.StepToUndo());
     const c_PixelRect changed = m_History.Undo(m_Image);
     if (!changed.IsEmpty())
     {
@@ -303,6 +320,7 @@ c_PixelRect c_MapDocument::Redo()
 {
     EndStroke();
     c_JournalEntry entry = JournalEntryOf(m_History.StepToRedo(), false);
+    BeforeWritingStep(m_History.StepToRedo());
     const c_PixelRect changed = m_History.Redo(m_Image);
     if (!changed.IsEmpty())
     {

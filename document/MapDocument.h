@@ -3,6 +3,7 @@
 #include "document/DocumentChange.h"
 #include "document/MapHistory.h"
 #include "document/MapJournal.h"
+#include "document/MapSave.h"
 #include "document/TileRecorder.h"
 #include "brushes/BrushTip.h"
 #include "raster/PixelMask.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // What became of a change: it changed no pixel (no step), it is the step
@@ -56,7 +58,8 @@ struct c_RecolourResult
 //
 // changedBounds covers the pixels that really changed (empty: none, and no
 // step is made). A command with an undo record of its own adds it as a
-// c_UndoStep after changing the pixels: document.AddStep(std::move(step)).
+// c_UndoStep after changing the pixels: document.AddStep(std::move(step)),
+// having called document.BeforeWriting(area) before each write.
 // Undo and Redo return the area to repaint; CanUndo and CanRedo tell
 // whether there is a step; IsModified compares the pixels' state with the
 // one last marked saved.
@@ -66,6 +69,10 @@ struct c_RecolourResult
 // unsaved. With a recovery journal attached, every finished step is
 // journalled as the pixels of its area after it, and the journal is
 // cleared whenever the map is as last saved again.
+//
+// A save runs beside the painting (StartSave): every write above first lets
+// it keep what it still needs of the pixels, so the file gets the map as it
+// was when the save began.
 class c_MapDocument
 {
 public:
@@ -131,6 +138,21 @@ public:
     c_PixelRect Redo();
 
     bool IsModified() const;
+
+    // Writes the map to the file at path in the background, as it is now
+    // (through the encoder, when one is given); ends any stroke first.
+    // False, doing nothing, while an earlier save has not been finished.
+    bool StartSave(const std::string& path, MapEncoder encoder = {});
+    // The save begun last until it is finished; null when there is none.
+    const c_MapSave* RunningSave() const { return m_Save.get(); }
+    // Waits for the save to end and finishes it, returning it (null when
+    // there was none): once its file is complete, the state the file holds
+    // is the saved one (changes made since keep the map modified) and the
+    // journal takes the file as the map's source, with those changes.
+    std::unique_ptr<c_MapSave> FinishSave();
+    // Announces a write into the pixels of area, for a save in progress.
+    void BeforeWriting(const c_PixelRect& area);
+
     // The map as it is now was saved; as the file savedAs, when given,
     // which the journal takes as the map's source from then on.
     void MarkSaved(const std::optional<c_MapSource>& savedAs = std::nullopt);
@@ -165,6 +187,12 @@ private:
     void Announce(const c_DocumentChange& change) const;
     void OpenStroke(const c_BrushTip& tip, c_StrokePaint paint, bool joins);
     c_PixelRect PaintLine(const c_BrushTip& tip, c_PixelPoint from, c_PixelPoint to, bool withFrom);
+    void BeforeWriting(const c_RowSpans& spans);
+    void BeforeWritingStep(const c_UndoStep* step);
+    void BeforeRecolouring(const unsigned char* rgb);
+    c_RecolourResult RecolourAnnounced(const RecolourWork& work);
+    // The file of a finished save holds the map as it was at its start.
+    void MarkSavedBy(const c_MapSave& save);
     // The seed's red, green and blue, when it is on the map and a fill in
     // the colour could change it.
     bool FillableSeed(c_PixelPoint seed, const unsigned char* rgb, unsigned char* before) const;
@@ -183,4 +211,6 @@ private:
     bool m_StrokeJoins = false;
     std::unique_ptr<c_MapJournal> m_Journal;
     std::vector<DocumentListener> m_Listeners;
+    // Declared after the image, so that it ends before the image goes.
+    std::unique_ptr<c_MapSave> m_Save;
 };

@@ -41,6 +41,10 @@ public:
 
     bool IsModified() const { return CurrentState() != m_SavedState; }
     void MarkSaved() { m_SavedState = CurrentState(); }
+    // The pixels' state now, and marking one named so as saved: a file
+    // written in the background holds the state of when it began.
+    std::uint64_t State() const { return CurrentState(); }
+    void MarkSaved(std::uint64_t state) { m_SavedState = state; }
     // The pixels are in no state that was ever saved (a recovered map).
     void MarkUnsaved() { m_SavedState = kNeverSaved; }
 

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-c_TileRecorder::c_TileRecorder(const wxImage& image, c_HistoryBudget& budget) : m_Budget(budget)
+c_TileRecorder::c_TileRecorder(const wxImage& image, c_HistoryBudget& budget, WriteNotice beforeWriting)
+    : m_Budget(budget), m_BeforeWriting(std::move(beforeWriting))
 {
     if (!image.IsOk())
         return;
@@ -22,6 +23,8 @@ c_TileRecorder::~c_TileRecorder()
 
 void c_TileRecorder::Touch(const wxImage& image, const c_PixelRect& area)
 {
+    if (m_BeforeWriting)
+        m_BeforeWriting(area);
     const c_PixelRect inside = area.Intersect({0, 0, m_ImageWidth, m_ImageHeight});
     if (inside.IsEmpty())
         return;

@@ -3,6 +3,7 @@
 #include "document/TileUndoStep.h"
 #include "raster/RowSpans.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,8 +18,10 @@ class c_TileRecorder
 {
 public:
     static constexpr int kTileSide = 32;
+    // Hears of every area before the change writes into it.
+    using WriteNotice = std::function<void(const c_PixelRect& area)>;
 
-    c_TileRecorder(const wxImage& image, c_HistoryBudget& budget);
+    c_TileRecorder(const wxImage& image, c_HistoryBudget& budget, WriteNotice beforeWriting = {});
     ~c_TileRecorder();
     c_TileRecorder(const c_TileRecorder&) = delete;
     c_TileRecorder& operator=(const c_TileRecorder&) = delete;
@@ -35,6 +38,7 @@ private:
     void Overflow();
 
     c_HistoryBudget& m_Budget;
+    WriteNotice m_BeforeWriting;
     int m_ImageWidth = 0;
     int m_ImageHeight = 0;
     int m_TileColumns = 0;

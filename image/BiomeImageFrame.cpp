@@ -27,7 +27,8 @@ constexpr int kPointerField = 2;
 constexpr int kToolField = 3;
 constexpr int kBrushField = 4;
 constexpr int kOnlyOnField = 5;
-constexpr int kRowFields = 6;
+constexpr int kSavingField = 6;
+constexpr int kRowFields = 7;
 }
 
 cBiomeImageFrame::cBiomeImageFrame(wxMDIParentFrame* parent, c_MapWindowLinks links, const wxString& title,
@@ -90,9 +91,11 @@ void cBiomeImageFrame::BuildRow(int sliderStart)
     m_ToolText = new c_StatusField(row, 160);
     m_BrushText = new c_StatusField(row, 320);
     m_OnlyOnText = new c_StatusField(row, 260);
+    m_SavingText = new c_StatusField(row, 140);
     auto* rowLayout = new wxBoxSizer(wxHORIZONTAL);
     rowLayout->Add(m_ZoomSlider, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-    for (c_StatusField* text : {m_ZoomText, m_PointerText, m_BiomeText, m_ToolText, m_BrushText, m_OnlyOnText})
+    for (c_StatusField* text : {m_ZoomText, m_PointerText, m_BiomeText, m_ToolText, m_BrushText, m_OnlyOnText,
+                                 m_SavingText})
         rowLayout->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
     row->SetSizer(rowLayout);
 
@@ -187,6 +190,16 @@ void cBiomeImageFrame::SetPaintableColours(const c_PaintableColours& colours, co
 {
     m_Canvas->GetDocument().SetPaintableColours(colours);
     SetRowText(kOnlyOnField, m_OnlyOnText, colours.AllowsAll() ? wxString() : "Only on : " + names);
+}
+
+void cBiomeImageFrame::ShowSaving(int percent)
+{
+    SetRowText(kSavingField, m_SavingText, percent < 0 ? wxString() : wxString::Format("Saving : %d %%", percent));
+}
+
+wxString cBiomeImageFrame::GetSavingText() const
+{
+    return RowText(kSavingField, m_SavingText);
 }
 
 void cBiomeImageFrame::SetRowText(int field, c_StatusField* text, const wxString& value)

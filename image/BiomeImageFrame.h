@@ -47,6 +47,10 @@ public:
     // any), which names lists for the row.
     void SetPaintableColours(const c_PaintableColours& colours, const wxString& names);
     void SetTool(c_ToolKind kind);
+    // "Saving : " and how far the save in progress has come; percent < 0
+    // clears it.
+    void ShowSaving(int percent);
+    wxString GetSavingText() const;
     // The title without the mark of unsaved changes.
     const wxString& GetDocumentTitle() const { return m_DocumentTitle; }
     // The file the map was opened from or last saved to; empty for a new
@@ -91,6 +95,7 @@ private:
     c_StatusField* m_ToolText = nullptr;
     c_StatusField* m_BrushText = nullptr;
     c_StatusField* m_OnlyOnText = nullptr;
+    c_StatusField* m_SavingText = nullptr;
     wxString m_PointerLabel;
     wxString m_BiomeLabel;
 

@@ -250,3 +250,9 @@ void c_Canvas::MarkSaved(const std::optional<c_MapSource>& savedAs)
     m_LeftStroke = false;
     m_Document.MarkSaved(savedAs);
 }
+
+bool c_Canvas::StartSave(const std::string& path)
+{
+    m_LeftStroke = false;
+    return m_Document.StartSave(path);
+}

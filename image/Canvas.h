@@ -90,6 +90,8 @@ public:
     std::uint64_t Recolour(const RecolourWork& work);
     // Ends any stroke; see c_MapDocument::MarkSaved.
     void MarkSaved(const std::optional<c_MapSource>& savedAs = std::nullopt);
+    // Ends any stroke; see c_MapDocument::StartSave.
+    bool StartSave(const std::string& path);
     // Red, green and blue of the paint colour; black until one is set.
     wxColour GetPaintColour() const;
     const c_BrushTip& GetBrushTip() const { return m_Brush; }

@@ -243,7 +243,10 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const wxSize& expected, con
     }
     c_PercentProgress steps(progress, std::uint64_t(layout.height) * layout.passes);
     if (ReadRows(session.Png(), &layout, &target, &steps))
+    {
+        AskForHugePages(image.GetData(), rgbBytes);
         return true;
+    }
     error = ReadFailure(file, session.Error());
     return false;
 }
@@ -322,19 +325,27 @@ bool DecodePngOfSize(const std::string& path, std::uint32_t width, std::uint32_t
 
 bool EncodePng(const wxImage& image, const std::string& path, std::string& error, const ProgressCallback& progress)
 {
-    error.clear();
     if (!image.IsOk())
     {
         error = "there is no image to save";
         return false;
     }
+    c_ImageRows rows(image);
+    return EncodePng(rows, path, error, progress);
+}
+
+bool EncodePng(c_PngRowSource& rows, const std::string& path, std::string& error,
+               const ProgressCallback& progress)
+{
+    error.clear();
     c_SafeFileWriter writer(path);
     if (!writer.IsOpen())
     {
         error = writer.Error();
+        rows.Done(0, rows.Height());
         return false;
     }
-    if (!WritePngStream(image, writer, error, progress))
+    if (!WritePngStream(rows, writer, error, progress))
         return false;
     if (!writer.Commit())
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "png/PngRowSource.h"
 #include "raster/Progress.h"
 
 #include <wx/image.h>
@@ -29,4 +30,8 @@ std::string PngSizeRefusal(std::FILE* file);
 // Writes an 8-bit colour PNG (RGBA when the image has alpha) at zlib level 9,
 // memory level 9, default strategy, replacing the file only once complete.
 bool EncodePng(const wxImage& image, const std::string& path, std::string& error,
+               const ProgressCallback& progress = {});
+// The same for rows read as the encoder goes (a map kept as it was while it
+// changes).
+bool EncodePng(c_PngRowSource& rows, const std::string& path, std::string& error,
                const ProgressCallback& progress = {});

@@ -4,12 +4,12 @@
 #include "raster/HugePages.h"
 #include "png/PngChunkWriting.h"
 #include "png/PngChunks.h"
-#include "png/RgbaRows.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -35,33 +35,23 @@ constexpr unsigned char kNoFilter = 0;
 class c_StreamRows
 {
 public:
-    explicit c_StreamRows(const wxImage& image)
-        : m_Rgb(image.GetData()), m_Alpha(image.HasAlpha() ? image.GetAlpha() : nullptr),
-          m_Width(image.GetWidth()), m_Height(image.GetHeight()), m_Channels(m_Alpha != nullptr ? 4 : 3)
+    explicit c_StreamRows(c_PngRowSource& source)
+        : m_Source(source), m_Width(source.Width()), m_Height(source.Height()), m_Channels(source.Channels())
     {
     }
 
     std::size_t Width() const { return m_Width; }
     std::size_t Height() const { return m_Height; }
-    bool HasAlpha() const { return m_Alpha != nullptr; }
+    bool HasAlpha() const { return m_Channels == 4; }
     std::size_t PixelBytes() const { return m_Width * m_Channels; }
     std::size_t StreamRowBytes() const { return PixelBytes() + 1; }
 
-    // Row y's pixels as the stream holds them. RGB rows are the image's own;
-    // wxImage keeps alpha apart, so RGBA rows are put together in scratch
-    // (PixelBytes long).
-    const unsigned char* Pixels(std::size_t y, unsigned char* scratch) const
-    {
-        const unsigned char* rgb = m_Rgb + y * m_Width * 3;
-        if (m_Alpha == nullptr)
-            return rgb;
-        InterleaveRgba(rgb, m_Alpha + y * m_Width, scratch, m_Width);
-        return scratch;
-    }
+    // Row y's pixels as the stream holds them; scratch is PixelBytes long.
+    const unsigned char* Pixels(std::size_t y, unsigned char* scratch) const { return m_Source.Row(y, scratch); }
+    void Done(std::size_t first, std::size_t end) const { m_Source.Done(first, end); }
 
 private:
-    const unsigned char* m_Rgb;
-    const unsigned char* m_Alpha;
+    c_PngRowSource& m_Source;
     std::size_t m_Width;
     std::size_t m_Height;
     std::size_t m_Channels;
@@ -195,11 +185,13 @@ private:
     c_LargeBuffer m_Bytes;
 };
 
-// Deflates rows [first, end) and keeps the Adler-32 of what it took.
+// Deflates rows [first, end) and keeps the Adler-32 of what it took. Rows
+// before keptFrom, which nothing else reads, are let go as they are taken.
 struct c_RowRange
 {
     std::size_t first = 0;
     std::size_t end = 0;
+    std::size_t keptFrom = SIZE_MAX;
     uLong adler = adler32(0, nullptr, 0);
     std::atomic<std::size_t> rowsDone{0};
 };
@@ -207,7 +199,7 @@ struct c_RowRange
 bool DeflateRows(const c_StreamRows& rows, c_RowRange& range, c_RawDeflater& deflater, c_DeflateSink& sink,
                  const std::function<void()>& afterRow)
 {
-    std::vector<unsigned char> scratch(rows.HasAlpha() ? rows.PixelBytes() : 0);
+    std::vector<unsigned char> scratch(rows.PixelBytes());
     const unsigned char filter = kNoFilter;
     for (std::size_t y = range.first; y < range.end; ++y)
     {
@@ -217,6 +209,8 @@ bool DeflateRows(const c_StreamRows& rows, c_RowRange& range, c_RawDeflater& def
         if (!deflater.Deflate(&filter, 1, Z_NO_FLUSH, sink)
             || !deflater.Deflate(pixels, rows.PixelBytes(), Z_NO_FLUSH, sink))
             return false;
+        if (y < range.keptFrom)
+            rows.Done(y, y + 1);
         range.rowsDone.fetch_add(1, std::memory_order_relaxed);
         if (afterRow)
             afterRow();
@@ -224,14 +218,20 @@ bool DeflateRows(const c_StreamRows& rows, c_RowRange& range, c_RawDeflater& def
     return true;
 }
 
+// The first row of the 32 KiB of stream just before row y.
+std::size_t WindowFirstRow(const c_StreamRows& rows, std::size_t y)
+{
+    const std::size_t rowsNeeded = (kWindowBytes + rows.StreamRowBytes() - 1) / rows.StreamRowBytes();
+    return y > rowsNeeded ? y - rowsNeeded : 0;
+}
+
 // The 32 KiB of stream just before row y.
 std::vector<unsigned char> WindowBefore(const c_StreamRows& rows, std::size_t y)
 {
     const std::size_t rowBytes = rows.StreamRowBytes();
-    const std::size_t rowsNeeded = (kWindowBytes + rowBytes - 1) / rowBytes;
-    const std::size_t first = y > rowsNeeded ? y - rowsNeeded : 0;
+    const std::size_t first = WindowFirstRow(rows, y);
     std::vector<unsigned char> stream((y - first) * rowBytes);
-    std::vector<unsigned char> scratch(rows.HasAlpha() ? rows.PixelBytes() : 0);
+    std::vector<unsigned char> scratch(rows.PixelBytes());
     for (std::size_t row = first; row < y; ++row)
     {
         unsigned char* out = stream.data() + (row - first) * rowBytes;
@@ -250,6 +250,8 @@ public:
     {
         m_Range.first = first;
         m_Range.end = rows.Height();
+        // Should the half fail, the first half's deflater takes its rows again.
+        m_Range.keptFrom = first;
     }
 
     void Run() noexcept
@@ -299,6 +301,8 @@ bool DeflateImageData(const c_StreamRows& rows, c_IdatWriter& chunks, const Prog
     c_RawDeflater deflater;
     c_RowRange range;
     range.end = parallel ? height / 2 : height;
+    // The second half reads the rows before it for its window when it starts.
+    range.keptFrom = parallel ? WindowFirstRow(rows, height / 2) : height;
     // Never goes backwards, even if the second half has to be redone.
     c_PercentProgress progress(callback, height);
     const auto report = [&] { progress.Report(range.rowsDone + second.RowsDone()); };
@@ -334,21 +338,23 @@ bool DeflateImageData(const c_StreamRows& rows, c_IdatWriter& chunks, const Prog
 }
 }
 
-bool WritePngStream(const wxImage& image, c_SafeFileWriter& writer, std::string& error,
+bool WritePngStream(c_PngRowSource& source, c_SafeFileWriter& writer, std::string& error,
                     const ProgressCallback& progress)
 {
+    const c_StreamRows rows(source);
+    bool written = false;
     try
     {
-        const c_StreamRows rows(image);
         c_IdatWriter chunks(writer);
-        if (WriteHeader(writer, rows) && DeflateImageData(rows, chunks, progress)
-            && chunks.WriteChunk("IEND", nullptr, 0))
-            return true;
-        error = !writer.Error().empty() ? writer.Error() : std::string("compression failed");
+        written = WriteHeader(writer, rows) && DeflateImageData(rows, chunks, progress)
+            && chunks.WriteChunk("IEND", nullptr, 0);
+        if (!written)
+            error = !writer.Error().empty() ? writer.Error() : std::string("compression failed");
     }
     catch (const std::bad_alloc&)
     {
         error = "out of memory";
     }
-    return false;
+    rows.Done(0, rows.Height());
+    return written;
 }

@@ -213,6 +213,7 @@ bool DecodePixels(const c_RowLayout& layout, c_Buffer whole, const c_PngImageDat
         (void)stored.release();
         stored.reset(shrunk);
     }
+    AskForHugePages(stored.get(), rgbBytes);
     if (!image.Create(static_cast<int>(layout.width), static_cast<int>(layout.height), stored.release(), false))
     {
         error = OutOfMemoryRefusal(layout.width, layout.height);

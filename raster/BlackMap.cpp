@@ -7,7 +7,10 @@
 wxImage CreateBlackMap(int side)
 {
     wxImage map = CreateLargeImage(side, side);
-    if (map.IsOk())
-        std::memset(map.GetData(), 0, std::size_t(side) * std::size_t(side) * 3);
+    if (!map.IsOk())
+        return map;
+    const std::size_t bytes = std::size_t(side) * std::size_t(side) * 3;
+    std::memset(map.GetData(), 0, bytes);
+    AskForHugePages(map.GetData(), bytes);
     return map;
 }

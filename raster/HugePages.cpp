@@ -29,7 +29,6 @@ unsigned char* AllocateLargeBuffer(std::size_t bytes)
     void* buffer = nullptr;
     if (posix_memalign(&buffer, kHugePageBytes, rounded) != 0)
         return nullptr;
-    AskForHugePages(buffer, rounded);
     return static_cast<unsigned char*>(buffer);
 }
 

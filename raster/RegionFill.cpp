@@ -111,8 +111,8 @@ private:
 
     void Paint(int y, int first, int end)
     {
-        m_Paint.PaintRun(m_Data + (std::size_t(y) * m_Width + first) * kRgbChannels, std::size_t(end - first));
         m_Painted({std::uint32_t(y), std::uint32_t(first), std::uint32_t(end - first)});
+        m_Paint.PaintRun(m_Data + (std::size_t(y) * m_Width + first) * kRgbChannels, std::size_t(end - first));
         m_Left = std::min(m_Left, first);
         m_Right = std::max(m_Right, end - 1);
         m_Top = std::min(m_Top, y);

@@ -20,9 +20,10 @@ struct c_RowRun
 
 // Gives the colour to the region of pixels, joined through their four
 // sides, whose red, green and blue equal the seed's; alpha is left alone.
-// Each run it paints is handed to painted as it goes; its work and memory
-// follow the region, not the image. Returns the bounds of what it painted:
-// nothing when the seed is off the image or has the colour already.
+// Each run it paints is handed to painted just before it is painted, so
+// that a caller may keep what was there; its work and memory follow the
+// region, not the image. Returns the bounds of what it painted: nothing
+// when the seed is off the image or has the colour already.
 c_PixelRect FillRegion(wxImage& image, c_PixelPoint seed, const unsigned char* rgb,
                        const std::function<void(const c_RowRun&)>& painted);
 

@@ -11,7 +11,6 @@
 #include "document/MapFileOpen.h"
 #include "document/MapSizes.h"
 #include "document/MapJournal.h"
-#include "png/PngCodec.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -156,6 +155,7 @@ void cZonePainterFrame::OnSave(wxCommandEvent&)
 // one completed here: the question is the program's.
 bool cZonePainterFrame::SaveMap(cBiomeImageFrame* imageFrame)
 {
+    WaitForSave(imageFrame);
     Log("Selected Biome->Save PNG File\n");
     const std::optional<wxString> chosen =
         AskForFileInItsFolder(GetClientWindow(), {"Save a PNG file", kPngWildcard, wxFD_SAVE, "filedlg", "Maps"});
@@ -168,9 +168,11 @@ bool cZonePainterFrame::SaveMap(cBiomeImageFrame* imageFrame)
     return WriteMap(imageFrame, path);
 }
 
-// The log names the file as Save PNG File logs the one chosen.
+// The log names the file as Save PNG File logs the one chosen. A save still
+// running may be the one that gives the map its file.
 bool cZonePainterFrame::SaveMapToItsFile(cBiomeImageFrame* imageFrame)
 {
+    WaitForSave(imageFrame);
     const wxString path = imageFrame->GetFilePath();
     if (path.empty())
         return SaveMap(imageFrame);
@@ -179,18 +181,12 @@ bool cZonePainterFrame::SaveMapToItsFile(cBiomeImageFrame* imageFrame)
     return WriteMap(imageFrame, path);
 }
 
+// The map goes to the encoder and the window comes back at once; the save
+// is finished once the file is complete (WatchSaves).
 bool cZonePainterFrame::WriteMap(cBiomeImageFrame* imageFrame, const wxString& path)
 {
-    const wxImage& image = imageFrame->GetCanvas()->GetImage();
-    std::string error;
-    c_LongWork work(this, "Saving " + path, image.IsOk() ? image.GetWidth() : 0);
-    if (!EncodePng(image, NativePath(path), error, work.Progress()))
-    {
-        ReportFailedSave("Error saving PNG file : " + path + " : " + wxString(error));
-        return false;
-    }
-    imageFrame->SavedAs(path);
-    MapFileSaved(imageFrame, path);
-    imageFrame->GetCanvas()->MarkSaved(SourceOf(path, static_cast<std::uint32_t>(image.GetWidth())));
+    imageFrame->GetCanvas()->StartSave(NativePath(path));
+    imageFrame->ShowSaving(0);
+    WatchSaves();
     return true;
 }

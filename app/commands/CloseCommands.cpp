@@ -5,8 +5,11 @@
 
 #include <wx/msgdlg.h>
 
+// A save in progress ends first: the question is about what it leaves
+// unsaved, and a map closes only once its file is whole.
 bool cZonePainterFrame::MayCloseMap(cBiomeImageFrame* imageFrame)
 {
+    WaitForSave(imageFrame);
     if (!imageFrame->IsModified())
         return true;
     // The user sees which map the question is about.
@@ -17,7 +20,7 @@ bool cZonePainterFrame::MayCloseMap(cBiomeImageFrame* imageFrame)
     switch (question.ShowModal())
     {
     case wxID_YES:
-        return SaveMapToItsFile(imageFrame);
+        return SaveMapToItsFile(imageFrame) && WaitForSave(imageFrame);
     case wxID_NO:
         return true;
     default:

@@ -153,11 +153,13 @@ TEST_F(BiomeDisplayTest, NoneOfThemChangesASavedMap)
     StartFrame();
     OpenMap();
     wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(File("before.png")));
+    FinishSaves(m_Frame);
     SendMouse(ActiveCanvas(), wxEVT_MOTION, 8 * 15, 8 * 15, false);
     for (const int id : {ID_HIGHLIGHT_BIOME, ID_SHOW_BORDERS, ID_COLOUR_BLIND_SAFE})
         SendMenu(m_Frame, id);
     Shown();
     EXPECT_FALSE(m_Frame->GetActiveImageFrame()->IsModified());
     wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(File("after.png")));
+    FinishSaves(m_Frame);
     EXPECT_EQ(ReadWholeFile(File("after.png")), ReadWholeFile(File("before.png")));
 }

@@ -37,6 +37,7 @@ TEST_F(FrameTest, OpenPaintFillAndSaveAMap)
     SendMenu(m_Frame, ID_FLOOD_FILL);
     const std::string savedPath = File("painted.png");
     wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(savedPath));
+    FinishSaves(m_Frame);
 
     wxImage saved(savedPath, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(saved.IsOk());

@@ -23,6 +23,14 @@ void Pump(int rounds)
     }
 }
 
+void FinishSaves(cZonePainterFrame* frame)
+{
+    for (wxWindow* child : frame->GetClientWindow()->GetChildren())
+        if (auto* map = dynamic_cast<cBiomeImageFrame*>(child))
+            frame->WaitForSave(map);
+    Pump();
+}
+
 void SendMenu(wxWindow* frame, int id)
 {
     wxCommandEvent event(wxEVT_MENU, id);

@@ -22,6 +22,10 @@ void Pump(int rounds = 10);
 // Sends a menu command to the frame the way a menu click does.
 void SendMenu(wxWindow* frame, int id);
 
+// Saves run in the background: this waits for every map's save to end and
+// finishes it, as closing the map would (its title, or its failure shown).
+void FinishSaves(cZonePainterFrame* frame);
+
 // The ID of a menu item found by its menu's title and its label (without
 // its accelerator), as the user finds it; wxNOT_FOUND when there is none.
 int MenuId(wxFrame* frame, const wxString& menu, const wxString& label);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <filesystem>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -138,9 +139,9 @@ bool SameMap(const wxImage& a, const wxImage& b)
         && std::memcmp(a.GetData(), b.GetData(), std::size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
 }
 
-wxImage RecoveryMarkedMap()
+wxImage RecoveryMarkedMap(int side = kRecoveryMapSide)
 {
-    wxImage image = CreateBlackMap(kRecoveryMapSide);
+    wxImage image = CreateBlackMap(side);
     for (int y = 0; y < kMarkSide; ++y)
         for (int x = 0; x < kMarkSide; ++x)
             image.SetRGB(x, y, kMark[0], kMark[1], kMark[2]);
@@ -376,4 +377,58 @@ TEST(KillAndRecover, AJournalThatCannotBeWrittenAnewKeepsTheOldOne)
         })) << "once the disk has room";
         EXPECT_FALSE(FileExists(old)) << "carried on in a new journal";
     }
+}
+
+namespace
+{
+// Its save lasts long enough to be killed in the middle of.
+constexpr int kSavedMapSide = 8192;
+
+bool SaveInProgress(const std::string& dir)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(".zp-save", 0) == 0)
+            return true;
+    return false;
+}
+}
+
+// A kill while the map is being saved leaves its file as it was and its
+// journal able to bring back every finished step.
+TEST(KillAndRecover, AKillDuringASaveLeavesTheOldFileAndTheJournal)
+{
+    const c_Screen screen;
+    ASSERT_TRUE(screen.IsOk()) << "no X server with XTest";
+    const TempDir dir;
+    const std::string folder = dir.File("state/zone-painter/recovery");
+    std::string error;
+    ASSERT_TRUE(EncodePng(RecoveryMarkedMap(kSavedMapSide), dir.File("map.png"), error)) << error;
+    const std::string mapFile = ReadWholeFile(dir.File("map.png"));
+
+    c_ChildProgram program(dir.Path(), "map.png");
+    wxPoint origin;
+    ASSERT_TRUE(FindMap(screen, origin));
+    screen.Drag({origin + wxPoint(360, 400), origin + wxPoint(500, 430), origin + wxPoint(700, 300)});
+    std::vector<std::string> journals;
+    c_RecoveredMap painted;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            journals = Journals(folder);
+            painted = journals.size() == 1 ? RecoverJournal(journals[0]) : c_RecoveredMap{};
+            wxPoint forest;
+            return painted.outcome == c_RecoveryOutcome::Recovered && FindColour(painted.image, 0, 64, 0, forest);
+        },
+        10))
+        << "the stroke is journalled";
+
+    screen.PressWithControl("s");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!SaveInProgress(dir.Path()) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    program.Kill();
+    ASSERT_TRUE(SaveInProgress(dir.Path())) << "no save was running";
+    EXPECT_EQ(ReadWholeFile(dir.File("map.png")), mapFile) << "the old file is whole";
+    const c_RecoveredMap recovered = RecoverJournal(journals[0]);
+    ASSERT_EQ(recovered.outcome, c_RecoveryOutcome::Recovered) << recovered.error;
+    EXPECT_TRUE(SameMap(recovered.image, painted.image));
 }

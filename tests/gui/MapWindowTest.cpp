@@ -412,6 +412,7 @@ TEST_F(FrameTest, SavedMapReadsBackWithTheSamePixels)
     const std::string path = File("painted.png");
     wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(path));
     EXPECT_TRUE(LogText().EndsWith("Selected Biome->Save PNG File\n" + path + "\n"));
+    FinishSaves(m_Frame);
     EXPECT_EQ(PngBitDepth(path), 8);
     wxImage saved(path, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(saved.IsOk());
@@ -429,7 +430,8 @@ TEST_F(FrameTest, FailedSaveKeepsThePreviousFileAndSaysSo)
     ASSERT_TRUE(wxMkdir(path));
     WriteWholeFile(path + "/keep.txt", "mine");
     c_ShownMessageBox shown;
-    wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(path), ExpectMessageBox(&shown));
+    wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(path));
+    wxTEST_DIALOG(FinishSaves(m_Frame), ExpectMessageBox(&shown));
     ExpectErrorBoxOfLoggedLine(shown, LogText(), "Error saving PNG file : " + path + " : ");
     EXPECT_EQ(ReadWholeFile(path + "/keep.txt"), "mine");
     for (const auto& entry : std::filesystem::directory_iterator(Dir()))

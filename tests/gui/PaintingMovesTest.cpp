@@ -77,6 +77,7 @@ protected:
     wxImage Saved(const std::string& name)
     {
         wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save PNG File"), ExpectFileDialog(File(name)));
+        FinishSaves(m_Frame);
         return wxImage(File(name), wxBITMAP_TYPE_PNG);
     }
     // A key as the frame first hears it, before any window has it: what the

@@ -274,6 +274,7 @@ TEST_F(PipelineCommandsTest, CheckMapSaysWhenItsMapChangedAndChecksItAgain)
     Pump(20);
     ASSERT_EQ(m_Frame->GetActiveImageFrame(), frame);
     wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(File("saved.png")));
+    FinishSaves(m_Frame);
     EXPECT_FALSE(SaysTheMapChanged()) << "a save or another map's change";
 
     const struct

@@ -107,9 +107,10 @@ TEST_F(FrameTest, ProgressDialogAppearsOnlyForWorkStillRunningAfterADelay)
     }
 }
 
-// Opening, saving and filling a map of 8K or more that still runs after
-// 0.3 s shows the operation's progress in an application-modal dialog
-// under its name; an 8K save always does. A 4K map shows none.
+// Opening, filling and waiting for the save of a map of 8K or more that
+// still runs after 0.3 s shows the operation's progress in an
+// application-modal dialog under its name; an 8K save always does. A 4K map
+// shows none.
 TEST_F(FrameTest, LongMapCommandsShowTheirProgressFrom8K)
 {
     StartFrame();
@@ -129,7 +130,13 @@ TEST_F(FrameTest, LongMapCommandsShowTheirProgressFrom8K)
         };
         const Step steps[] = {
             {"fill", "Flood Fill", [&] { SendMenu(m_Frame, ID_FLOOD_FILL); }},
-            {"save", "Saving " + path, [&] { wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(path)); }},
+            // The save gives the window back at once; waiting for it, as
+            // closing the map does, shows its progress.
+            {"save", "Saving " + path,
+             [&] {
+                 wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(path));
+                 m_Frame->WaitForSave(m_Frame->GetActiveImageFrame());
+             }},
             // Opened as a file named at start is, so that the time taken is
             // the opening's own, without the file dialog's.
             {"open", "Opening " + path, [&] { m_Frame->OpenMapFiles(wxArrayString(1, wxString(path))); }},

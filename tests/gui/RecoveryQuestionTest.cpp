@@ -183,6 +183,7 @@ TEST_F(RecoveryQuestion, SaveOfARecoveredMapWritesTheFileItCameFromOrAsksForOne)
         {
             WithoutDialogs([&] { ChooseMenu(m_Frame, "Biome", "Save"); });
         }
+        FinishSaves(m_Frame);
         const wxImage saved(c.written, wxBITMAP_TYPE_PNG);
         const wxImage& image = (*map)->GetCanvas()->GetImage();
         ASSERT_TRUE(saved.IsOk());

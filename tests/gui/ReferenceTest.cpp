@@ -168,11 +168,13 @@ TEST_F(ReferenceTest, TheMapASavedFileAndPickColourNeverSeeIt)
     StartFrame();
     OpenForestMap();
     wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(File("before.png")));
+    FinishSaves(m_Frame);
     ChooseReference(SolidPicture(64, 64, kReferenceTestPicture));
     Set<wxSlider>(ID_REFERENCE_OPACITY, wxEVT_SLIDER, 100);
     ASSERT_EQ(ShownAt(20, 20), kReferenceTestPicture);
     EXPECT_FALSE(m_Frame->GetActiveImageFrame()->IsModified());
     wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(File("after.png")));
+    FinishSaves(m_Frame);
     EXPECT_EQ(ReadWholeFile(File("after.png")), ReadWholeFile(File("before.png")));
 
     // Desert first, so that picking Forest shows.

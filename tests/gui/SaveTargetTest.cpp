@@ -54,6 +54,7 @@ TEST_F(FrameTest, AfterASaveTheTitleIsThePathSavedTo)
     PaintAt(map, 100, 100);
     EXPECT_EQ(map->GetTitle(), "Biome Image *");
     wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save"), ExpectFileDialog(File("first.png")));
+    FinishSaves(m_Frame);
     EXPECT_EQ(map->GetTitle(), File("first.png"));
     PaintAt(map, 200, 100);
     EXPECT_EQ(map->GetTitle(), File("first.png") + " *");
@@ -61,15 +62,17 @@ TEST_F(FrameTest, AfterASaveTheTitleIsThePathSavedTo)
     // A folder in the way makes the save fail.
     ASSERT_TRUE(wxMkdir(File("taken.png")));
     c_ShownMessageBox failure;
-    wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save PNG File"), ExpectFileDialog(File("taken.png")),
-                  ExpectMessageBox(&failure));
+    wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save PNG File"), ExpectFileDialog(File("taken.png")));
+    wxTEST_DIALOG(FinishSaves(m_Frame), ExpectMessageBox(&failure));
     EXPECT_TRUE(failure.message.StartsWith("Error saving PNG file : " + File("taken.png"))) << failure.message;
     EXPECT_EQ(map->GetTitle(), File("first.png") + " *");
 
     wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save PNG File"), ExpectFileDialog(File("second.png")));
+    FinishSaves(m_Frame);
     EXPECT_EQ(map->GetTitle(), File("second.png"));
     PaintAt(map, 300, 100);
     WithoutDialogs([&] { ChooseMenu(m_Frame, "Biome", "Save"); });
+    FinishSaves(m_Frame);
     EXPECT_EQ(map->GetTitle(), File("second.png"));
     EXPECT_TRUE(HoldsTheMap(File("second.png"), map));
     EXPECT_FALSE(HoldsTheMap(File("first.png"), map));
@@ -82,6 +85,7 @@ TEST_F(FrameTest, AfterASaveTheTitleIsThePathSavedTo)
     ASSERT_NE(opened, map);
     EXPECT_EQ(opened->GetTitle(), File("opened.png"));
     wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save PNG File"), ExpectFileDialog(File("copy.png")));
+    FinishSaves(m_Frame);
     EXPECT_EQ(opened->GetTitle(), File("copy.png"));
 }
 
@@ -125,6 +129,7 @@ TEST_F(FrameTest, SavePngFileAddsPngToANameWithoutExtensionAndAsksAboutThatFile)
         {
             wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save PNG File"), ExpectFileDialog(File(c.typed)));
         }
+        FinishSaves(m_Frame);
 
         const std::string target = File(c.written != nullptr ? c.written : c.existing);
         if (c.answer != 0)

@@ -88,6 +88,17 @@ void c_Screen::Press(const char* key) const
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
+void c_Screen::PressWithControl(const char* key) const
+{
+    const KeyCode control = XKeysymToKeycode(m_Display, XStringToKeysym("Control_L"));
+    const KeyCode code = XKeysymToKeycode(m_Display, XStringToKeysym(key));
+    XTestFakeKeyEvent(m_Display, control, True, CurrentTime);
+    XTestFakeKeyEvent(m_Display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_Display, code, False, CurrentTime);
+    XTestFakeKeyEvent(m_Display, control, False, CurrentTime);
+    XSync(m_Display, False);
+}
+
 bool c_Screen::FocusWindowNarrowerThan(const std::string& title, int width) const
 {
     Window root, parent;

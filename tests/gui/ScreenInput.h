@@ -26,6 +26,9 @@ public:
     void Drag(std::initializer_list<wxPoint> points) const;
     // A key by its X name ("F10", "Right", "Return").
     void Press(const char* key) const;
+    // A key with Ctrl held, as a shortcut is typed; returns once the X
+    // server has it, without waiting for the program.
+    void PressWithControl(const char* key) const;
     // Gives the keyboard to the top-level window of that title that is
     // narrower than width (a dialog rather than the main window); false
     // when there is none.

@@ -71,6 +71,7 @@ TEST_F(SettingsTest, OpenRecentListsTheMapsMostRecentFirstAndOpensThem)
 
     // Saving a map under another name puts that name first.
     wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(File("c.png")));
+    FinishSaves(m_Frame);
     EXPECT_EQ(RecentLabels(m_Frame), (std::vector<wxString>{"1 c.png", "2 b.png", "3 a.png"}));
 
     WithoutDialogs([&] { SendMenu(m_Frame, ID_RECENT_MAP_FIRST + 2); });

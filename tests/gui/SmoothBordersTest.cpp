@@ -141,6 +141,7 @@ TEST_F(FrameTest, SmoothBordersGivesThePlainModeFilterAsOneStep)
     const wxString smoothLine = LogText().BeforeLast('\n').AfterLast('\n');
     const std::string savedPath = File("smoothed.png");
     wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save PNG File"), ExpectFileDialog(savedPath));
+    FinishSaves(m_Frame);
     const wxImage saved(savedPath, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(saved.IsOk());
     const wxImage expected = PlainSmoothing(original, asked.radius, asked.passes, asked.smoothUnpainted);

@@ -72,6 +72,7 @@ protected:
     wxImage SaveAs(const std::string& name)
     {
         wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save PNG File"), ExpectFileDialog(File(name)));
+        FinishSaves(m_Frame);
         return wxImage(File(name), wxBITMAP_TYPE_PNG);
     }
 };
@@ -225,6 +226,7 @@ TEST_F(ToolsTest, SaveWritesTheMapToItsFileWithoutAsking)
     std::size_t logged = LogText().length();
     WithoutDialogs([&] { ChooseMenu(m_Frame, "Biome", "Save"); });
     EXPECT_EQ(LogText().Mid(logged), "Selected Biome->Save\n" + File("opened.png") + "\n");
+    FinishSaves(m_Frame);
     const wxImage written(File("opened.png"), wxBITMAP_TYPE_PNG);
     EXPECT_EQ(std::memcmp(written.GetData(), opened->GetCanvas()->GetImage().GetData(), 4096 * 4096 * 3), 0);
     EXPECT_NE(std::memcmp(written.GetData(), wxImage(4096, 4096, true).GetData(), 4096 * 4096 * 3), 0);
@@ -236,8 +238,11 @@ TEST_F(ToolsTest, SaveWritesTheMapToItsFileWithoutAsking)
     logged = LogText().length();
     wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save"), ExpectFileDialog(File("new.png")));
     EXPECT_TRUE(LogText().Mid(logged).StartsWith("Selected Biome->Save PNG File\n"));
+    // The first save may still run: the second waits for it, which gives
+    // the map its file.
     Stamp(fresh, 400, 400);
     WithoutDialogs([&] { ChooseMenu(m_Frame, "Biome", "Save"); });
+    FinishSaves(m_Frame);
     const wxImage saved(File("new.png"), wxBITMAP_TYPE_PNG);
     EXPECT_EQ(PixelOf(saved, 200, 200), kForest);
     EXPECT_EQ(PixelOf(saved, 400, 400), kForest);

@@ -70,6 +70,7 @@ TEST_F(FrameTest, EditMenuUndoesAndRedoesStrokesAndFills)
 
     const std::string path = File("redone.png");
     wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(path));
+    FinishSaves(m_Frame);
     EXPECT_TRUE(SameRgb(wxImage(path, wxBITMAP_TYPE_PNG), filled));
 
     // A new stroke after an undo leaves nothing to redo.
@@ -147,6 +148,7 @@ TEST_F(FrameTest, TitleMarksUnsavedChangesUntilSavedOrUndone)
     DragLeft(canvas, {{40, 40}, {90, 40}});
     EXPECT_EQ(frame->GetTitle(), "Biome Image *");
     wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(File("saved.png")));
+    FinishSaves(m_Frame);
     const wxString saved = File("saved.png");
     EXPECT_EQ(frame->GetTitle(), saved);
     ChooseMenu(m_Frame, "Edit", "Undo");

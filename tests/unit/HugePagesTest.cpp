@@ -1,4 +1,7 @@
+#include "png/PngCodec.h"
+#include "raster/BlackMap.h"
 #include "raster/HugePages.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -82,17 +85,34 @@ TEST(AllocateLargeBuffer, RefusesWhatNoMemoryHolds)
     EXPECT_EQ(AllocateLargeBuffer(~std::size_t(0) - kMiB), nullptr);
 }
 
-// Where the system offers huge pages, a large buffer is advised to take them.
-// Whether the kernel has a free huge page at the first touch depends on how
-// fragmented its memory is, so the advice is what is checked, not the backing.
-TEST(AllocateLargeBuffer, IsAdvisedToTakeHugePagesWhereOffered)
+// A buffer is first written in plain pages; a map asks for huge pages once
+// it is whole (a new black map, a decoded file). Whether the kernel gathers
+// them depends on how fragmented its memory is, so the advice is what is
+// checked, not the backing.
+TEST(AllocateLargeBuffer, AsksForHugePagesOnlyOnceTheMapIsWhole)
 {
     if (!SystemOffersHugePages())
         GTEST_SKIP() << "this system offers no transparent huge pages";
     const std::size_t bytes = 16 * kMiB;
     c_LargeBuffer buffer(AllocateLargeBuffer(bytes));
     ASSERT_NE(buffer, nullptr);
-    EXPECT_TRUE(MappingHasFlag(buffer.get() + bytes / 2, "hg"));
+    EXPECT_FALSE(MappingHasFlag(buffer.get() + bytes / 2, "hg")) << "a fresh buffer";
+
+    const wxImage black = CreateBlackMap(4096);
+    EXPECT_TRUE(MappingHasFlag(black.GetData() + bytes / 2, "hg")) << "a new map";
+    const TempDir dir;
+    for (const bool alpha : {false, true})
+    {
+        SCOPED_TRACE(alpha ? "RGBA file" : "RGB file");
+        wxImage map = black.Copy();
+        if (alpha)
+            map.InitAlpha();
+        std::string error;
+        ASSERT_TRUE(EncodePng(map, dir.File("map.png"), error)) << error;
+        wxImage decoded;
+        ASSERT_TRUE(DecodePng(dir.File("map.png"), decoded, error)) << error;
+        EXPECT_TRUE(MappingHasFlag(decoded.GetData() + bytes / 2, "hg"));
+    }
 }
 
 // Asking is only advice: over memory already written, from an address on

@@ -169,3 +169,28 @@ TEST(MapChecker, ChecksOnlyTheSizeOfAMapOfAnotherSize)
     ASSERT_EQ(check.problems.size(), 1u);
     EXPECT_EQ(check.problems[0].kind, e_MapProblem::WRONG_SIZE);
 }
+
+// A file is checked in two stages on two threads, the colours counted by
+// one stage or the other as the rules ask: each rule alone, together and
+// none find in the file what the whole map holds.
+TEST(MapChecker, ChecksAFileInTwoStagesWithEachRuleAloneAndTogether)
+{
+    const c_TestMap map = SpeckledMap(4096, 4096, 1000, 2000, 300, 150, 6);
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(EncodePng(ImageOf(map), dir.File("map.png"), error)) << error;
+    const c_RuleSet rules[] = {{6, true, true}, {6, false, false}, {0, false, true}, {0, false, false}};
+    for (const c_RuleSet& rule : rules)
+    {
+        SCOPED_TRACE("smallest " + std::to_string(rule.smallest) + (rule.neverTouching ? ", never touching" : ""));
+        c_CheckSettings settings = TestSettings(rule.smallest, rule.ignoreUnpainted);
+        if (!rule.neverTouching)
+            settings.neverTouching.clear();
+        const c_Expected expected = ExpectedProblems(map, rule.smallest, rule.ignoreUnpainted, kSnow, kDesert);
+        c_MapCheck check;
+        ASSERT_TRUE(CheckMapFile(dir.File("map.png"), "map.png", settings, check, error)) << error;
+        ExpectFound(check, e_MapProblem::SMALL_REGIONS, expected.smallRegions, expected.smallRegionsAt);
+        ExpectFound(check, e_MapProblem::TOUCHING, rule.neverTouching ? expected.touching : 0, expected.touchingAt);
+        ExpectCountsOfWholeMap(check, map, settings);
+    }
+}

@@ -1,4 +1,5 @@
 #include "check/PngRowReader.h"
+#include "check/RowPipe.h"
 #include "png/PngCodec.h"
 #include "raster/PackedColour.h"
 #include "support/TempDir.h"
@@ -229,4 +230,57 @@ TEST(PngRowReader, RefusesImageDataThatIsNotExactlyTheRows)
             const std::string error = ReadAll(dir.File("map.png"), rows);
             EXPECT_EQ(error.rfind(damage.error, 0), 0u) << error << "; the windows say " << windowsError;
         }
+}
+
+// Rows read on a helper thread go through both stages in order, every
+// one; a file cut short stops them with the reader's reason.
+TEST(PngRowReader, RowsReadInTwoStagesComeInOrder)
+{
+    const TempDir dir;
+    constexpr int kWidth = 4096;
+    constexpr int kHeight = 1000;
+    wxImage map(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        map.SetRGB(wxRect(0, y, kWidth, 1), static_cast<unsigned char>(y), static_cast<unsigned char>(y >> 8), 7);
+    std::string error;
+    ASSERT_TRUE(EncodePng(map, dir.File("rows.png"), error)) << error;
+    const std::string whole = ReadWholeFile(dir.File("rows.png"));
+    WriteWholeFile(dir.File("cut.png"), whole.substr(0, whole.size() * 2 / 3));
+    for (const bool cut : {false, true})
+    {
+        SCOPED_TRACE(cut ? "cut short" : "whole");
+        c_PngRowReader reader;
+        ASSERT_TRUE(reader.Open(dir.File(cut ? "cut.png" : "rows.png")));
+        ASSERT_TRUE(reader.Start());
+        std::uint32_t first = 0;
+        std::uint32_t second = 0;
+        std::uint32_t outOfOrder = 0;
+        const bool read = ReadRowsInTwoStages(
+            reader, kHeight,
+            [&](const std::vector<std::uint32_t>& row, std::vector<c_RegionRun>& runs) {
+                outOfOrder += row.size() != kWidth || row.front() != PackColour(first & 0xFF, first >> 8, 7);
+                SplitIntoRuns(row, runs);
+                ++first;
+            },
+            [&](const std::vector<c_RegionRun>& runs) {
+                outOfOrder += runs.size() != 1 || runs[0].colour != PackColour(second & 0xFF, second >> 8, 7);
+                ++second;
+            },
+            error);
+        EXPECT_EQ(outOfOrder, 0u);
+        EXPECT_EQ(read, !cut);
+        if (cut)
+        {
+            EXPECT_LE(second, first);
+            EXPECT_LT(second, std::uint32_t(kHeight));
+            EXPECT_EQ(error, reader.Error());
+            EXPECT_FALSE(error.empty());
+        }
+        else
+        {
+            EXPECT_EQ(first, std::uint32_t(kHeight));
+            EXPECT_EQ(second, std::uint32_t(kHeight));
+            EXPECT_TRUE(reader.Finish()) << reader.Error();
+        }
+    }
 }
