@@ -252,22 +252,25 @@ TEST(PngRowReader, RowsReadInTwoStagesComeInOrder)
         c_PngRowReader reader;
         ASSERT_TRUE(reader.Open(dir.File(cut ? "cut.png" : "rows.png")));
         ASSERT_TRUE(reader.Start());
+        // Each stage's own, read once both have ended.
         std::uint32_t first = 0;
         std::uint32_t second = 0;
-        std::uint32_t outOfOrder = 0;
+        std::uint32_t firstOutOfOrder = 0;
+        std::uint32_t secondOutOfOrder = 0;
         const bool read = ReadRowsInTwoStages(
             reader, kHeight,
             [&](const std::vector<std::uint32_t>& row, std::vector<c_RegionRun>& runs) {
-                outOfOrder += row.size() != kWidth || row.front() != PackColour(first & 0xFF, first >> 8, 7);
+                firstOutOfOrder += row.size() != kWidth || row.front() != PackColour(first & 0xFF, first >> 8, 7);
                 SplitIntoRuns(row, runs);
                 ++first;
             },
             [&](const std::vector<c_RegionRun>& runs) {
-                outOfOrder += runs.size() != 1 || runs[0].colour != PackColour(second & 0xFF, second >> 8, 7);
+                secondOutOfOrder += runs.size() != 1 || runs[0].colour != PackColour(second & 0xFF, second >> 8, 7);
                 ++second;
             },
             error);
-        EXPECT_EQ(outOfOrder, 0u);
+        EXPECT_EQ(firstOutOfOrder, 0u);
+        EXPECT_EQ(secondOutOfOrder, 0u);
         EXPECT_EQ(read, !cut);
         if (cut)
         {
