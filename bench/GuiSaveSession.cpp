@@ -83,7 +83,8 @@ int MeasureSaveBesidePainting(cZonePainterFrame* frame, cBiomeImageFrame* map)
     double copiedMiB = 0;
     bool ended = false;
     // The frame finishes the save at its next tick once it has ended: the
-    // save is looked at afresh each time.
+    // save is looked at afresh each time, seldom enough that looking costs
+    // the save nothing.
     for (const c_MapSave* running = nullptr; (running = canvas->GetDocument().RunningSave()) != nullptr && !ended;)
     {
         copiedMiB = running->Snapshot().PeakCopiedBytes() / 1048576.0;
@@ -91,7 +92,7 @@ int MeasureSaveBesidePainting(cZonePainterFrame* frame, cBiomeImageFrame* map)
         if (!ended)
         {
             PumpOnce();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
     PrintFigure("save_whole_seconds", SecondsSince(start));

@@ -71,6 +71,8 @@ public:
         return true;
     }
 
+    bool RanOutOfMemory() const { return m_OutOfMemory; }
+
     void Stop()
     {
         const std::lock_guard<std::mutex> lock(m_Mutex);
@@ -116,8 +118,6 @@ private:
     std::size_t m_Used = 0;
     bool m_Failed = false;
     bool m_Stopped = false;
-
-public:
     // Written by the reading thread, read once it has ended.
     bool m_OutOfMemory = false;
 };
@@ -155,6 +155,6 @@ bool ReadRowsInTwoStages(c_PngRowReader& reader, std::uint32_t height, const Row
         used = StagesInTurn(reader, height, first, second);
     }
     if (!used)
-        error = pipe.m_OutOfMemory ? std::string("out of memory") : reader.Error();
+        error = pipe.RanOutOfMemory() ? std::string("out of memory") : reader.Error();
     return used;
 }

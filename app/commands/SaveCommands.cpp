@@ -4,6 +4,9 @@
 #include "image/Canvas.h"
 #include "image/LongWork.h"
 
+#include <chrono>
+#include <memory>
+
 namespace
 {
 // Often enough for the row to move smoothly, seldom enough to cost nothing.
