@@ -1,5 +1,6 @@
 // Runs the real program the way a build pipeline does: no display, a
 // working folder of its own, exit code and standard output read back.
+#include "ProgramRun.h"
 #include "png/PngCodec.h"
 #include "support/TempDir.h"
 #include "unit/MapCheckFixture.h"
@@ -24,39 +25,12 @@
 
 namespace
 {
-struct c_Run
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using c_Run = c_ProgramRun;
 
-// environment: NAME=value settings for the program, separated by blanks.
 c_Run RunProgram(const TempDir& dir, const std::string& arguments, const std::string& environment = "")
 {
-    // Beside the folder, which must hold only what the program writes; named
-    // by this process, since the command-line tests run side by side.
-    const std::string errFile = dir.File("../stderr-of-run-" + std::to_string(getpid()));
-    const std::string command = "cd " + Quoted(dir.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " + environment + " "
-        + Quoted(ZONE_PAINTER) + " " + arguments + " 2>" + Quoted(errFile);
-    c_Run run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.out.append(buffer, got);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadWholeFile(errFile);
-    std::remove(errFile.c_str());
-    return run;
+    return RunZonePainter(dir, arguments, environment);
 }
 
 std::set<std::string> FilesIn(const std::string& folder)
@@ -423,10 +397,10 @@ TEST(CommandLine, ReadsAndWritesNoSettings)
     TempDir dir;
     WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
     const std::string settings = dir.File("config/zone-painter");
-    ASSERT_EQ(std::system(("mkdir -p " + Quoted(settings) + " " + Quoted(dir.File("home"))).c_str()), 0);
+    ASSERT_EQ(std::system(("mkdir -p " + ShellQuoted(settings) + " " + ShellQuoted(dir.File("home"))).c_str()), 0);
     WriteWholeFile(settings + "/settings.ini", "[Window\n}}}\n");
     const std::string environment =
-        "XDG_CONFIG_HOME=" + Quoted(dir.File("config")) + " HOME=" + Quoted(dir.File("home"));
+        "XDG_CONFIG_HOME=" + ShellQuoted(dir.File("config")) + " HOME=" + ShellQuoted(dir.File("home"));
     for (const char* arguments : {"--check clean.png", "--masks masks clean.png", "--help"})
     {
         const c_Run run = RunProgram(dir, arguments, environment);

@@ -27,13 +27,15 @@ inline std::string ShellQuoted(const std::string& text)
     return quoted + "'";
 }
 
-inline c_ProgramRun RunZonePainter(const TempDir& dir, const std::string& arguments)
+// environment: NAME=value settings for the program, separated by blanks.
+inline c_ProgramRun RunZonePainter(const TempDir& dir, const std::string& arguments,
+                                   const std::string& environment = "")
 {
     // Beside the folder, which must hold only what the program writes; named
     // by this process, since the command-line tests run side by side.
-    const std::string errFile = dir.File("../stderr-of-diff-run-" + std::to_string(getpid()));
-    const std::string command = "cd " + ShellQuoted(dir.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY "
-        + ShellQuoted(ZONE_PAINTER) + " " + arguments + " 2>" + ShellQuoted(errFile);
+    const std::string errFile = dir.File("../stderr-of-run-" + std::to_string(getpid()));
+    const std::string command = "cd " + ShellQuoted(dir.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " + environment
+        + " " + ShellQuoted(ZONE_PAINTER) + " " + arguments + " 2>" + ShellQuoted(errFile);
     c_ProgramRun run;
     std::FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
