@@ -151,6 +151,10 @@ cZonePainterFrame::cZonePainterFrame()
 cZonePainterFrame::~cZonePainterFrame()
 {
     SaveSession();
+    // The windows' own handlers (a closing comparison, a hidden reference)
+    // reach this frame's members: they go while those still exist, not in
+    // the base class's destructor.
+    DestroyChildren();
 }
 
 void cZonePainterFrame::BuildMenus()
