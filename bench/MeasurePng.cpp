@@ -3,7 +3,7 @@
 
 #include "bench/Measure.h"
 #include "bench/TestMap.h"
-#include "raster/HugePages.h"
+#include "base/HugePages.h"
 #include "png/PngCodec.h"
 
 #include <wx/log.h>

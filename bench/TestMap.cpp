@@ -1,6 +1,6 @@
 #include "bench/TestMap.h"
 
-#include "raster/HugePages.h"
+#include "base/HugePages.h"
 #include "raster/ViewRenderer.h"
 #include "raster/FillBlackPixels.h"
 

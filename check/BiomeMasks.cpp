@@ -1,10 +1,10 @@
 #include "check/BiomeMasks.h"
 
-#include "check/GreyPngWriter.h"
-#include "check/PngRowReader.h"
+#include "png/GreyPngWriter.h"
+#include "png/PngRowReader.h"
 #include "check/RegionTracker.h"
 #include "palette/BiomeName.h"
-#include "document/MapSizes.h"
+#include "common/MapSizes.h"
 #include "raster/PackedColour.h"
 
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "check/CheckReport.h"
 
-#include "document/MapSizes.h"
+#include "common/MapSizes.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "check/ChangedAreaTracker.h"
-#include "check/GreyPngWriter.h"
+#include "png/GreyPngWriter.h"
 #include "raster/ChangeShading.h"
 #include "raster/ColourTally.h"
 

@@ -1,6 +1,6 @@
 #include "check/DiffReport.h"
 
-#include "document/MapSizes.h"
+#include "common/MapSizes.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "check/ImageRows.h"
 
 #include "check/MapChecker.h"
-#include "document/MapSizes.h"
+#include "common/MapSizes.h"
 #include "raster/PackedColour.h"
 
 MapRowSource ImageRows(const wxImage& image)

@@ -1,9 +1,9 @@
 #include "check/MapCheck.h"
 
 #include "check/MapChecker.h"
-#include "check/PngRowReader.h"
+#include "png/PngRowReader.h"
 #include "check/RowPipe.h"
-#include "document/MapSizes.h"
+#include "common/MapSizes.h"
 
 wxString SmallRegionsText(std::uint64_t smallestRegion, bool ignoresUnpainted)
 {

@@ -2,7 +2,7 @@
 
 #include "check/MapDiffer.h"
 #include "check/RowReadAhead.h"
-#include "document/MapSizes.h"
+#include "common/MapSizes.h"
 
 namespace
 {

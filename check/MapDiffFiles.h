@@ -3,7 +3,7 @@
 #include "check/BiomeMasks.h"
 #include "check/ChangedAreaTracker.h"
 #include "check/MapDiff.h"
-#include "check/PngRowReader.h"
+#include "png/PngRowReader.h"
 #include "palette/Palette.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "check/RowPipe.h"
 
-#include "raster/HelperThread.h"
+#include "base/HelperThread.h"
 
 #include <algorithm>
 #include <array>

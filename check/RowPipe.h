@@ -1,6 +1,6 @@
 #pragma once
 
-#include "check/PngRowReader.h"
+#include "png/PngRowReader.h"
 #include "check/RegionTracker.h"
 
 #include <cstdint>

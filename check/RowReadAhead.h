@@ -1,7 +1,7 @@
 #pragma once
 
 #include "check/BiomeMasks.h"
-#include "raster/HelperThread.h"
+#include "base/HelperThread.h"
 
 #include <condition_variable>
 #include <cstdint>

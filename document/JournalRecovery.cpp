@@ -1,7 +1,7 @@
 #include "document/JournalRecovery.h"
 
 #include "common/RegularFile.h"
-#include "document/MapSizes.h"
+#include "common/MapSizes.h"
 #include "raster/BlackMap.h"
 
 

@@ -8,7 +8,7 @@
 #include "brushes/BrushTip.h"
 #include "raster/PixelMask.h"
 #include "raster/PixelPoint.h"
-#include "raster/Progress.h"
+#include "base/Progress.h"
 #include "raster/Recolouring.h"
 
 #include <wx/image.h>

@@ -1,7 +1,7 @@
 #include "document/MapFileOpen.h"
 
 #include "common/RegularFile.h"
-#include "document/MapSizes.h"
+#include "common/MapSizes.h"
 #include "png/PngCodec.h"
 
 c_OpenedMap OpenMapFile(const std::string& path, const MapSizeKnown& sizeKnown)

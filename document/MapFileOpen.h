@@ -1,6 +1,6 @@
 #pragma once
 
-#include "raster/Progress.h"
+#include "base/Progress.h"
 
 #include <wx/image.h>
 

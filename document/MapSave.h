@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document/SaveSnapshot.h"
-#include "raster/HelperThread.h"
-#include "raster/Progress.h"
+#include "base/HelperThread.h"
+#include "base/Progress.h"
 
 #include <atomic>
 #include <chrono>

@@ -2,9 +2,9 @@
 
 #include "common/RegularFile.h"
 #include "common/ToolkitReports.h"
-#include "raster/HugePages.h"
+#include "base/HugePages.h"
 #include "raster/RgbPixel.h"
-#include "raster/TwoHalves.h"
+#include "base/TwoHalves.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -2,7 +2,7 @@
 // on the same bytes.
 #include "check/CheckRules.h"
 #include "check/MapChecker.h"
-#include "check/PngRowReader.h"
+#include "png/PngRowReader.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <cstdlib>

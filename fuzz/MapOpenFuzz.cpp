@@ -15,7 +15,7 @@
 // images at 1 or 2 bits a pixel, which decode into a 48 MiB map (64 MiB with
 // alpha): run with -malloc_limit_mb=128 so that anything larger is a finding.
 #include "fuzz/FuzzSupport.h"
-#include "document/MapSizes.h"
+#include "common/MapSizes.h"
 #include "png/PngCodec.h"
 
 #include <zlib.h>

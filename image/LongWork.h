@@ -1,7 +1,7 @@
 #pragma once
 
-#include "raster/Progress.h"
-#include "raster/ProgressPacing.h"
+#include "base/Progress.h"
+#include "base/ProgressPacing.h"
 
 #include <wx/progdlg.h>
 #include <wx/utils.h>

@@ -2,8 +2,8 @@
 
 #include "common/RegularFile.h"
 #include "common/SafeFileWriter.h"
-#include "png/BackgroundPrefault.h"
-#include "raster/HugePages.h"
+#include "base/BackgroundPrefault.h"
+#include "base/HugePages.h"
 #include "png/DecodeRefusal.h"
 #include "png/PngChunks.h"
 #include "png/PngEncoder.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "png/PngRowSource.h"
-#include "raster/Progress.h"
+#include "base/Progress.h"
 
 #include <wx/image.h>
 

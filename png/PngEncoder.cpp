@@ -1,7 +1,7 @@
 #include "png/PngEncoder.h"
 
-#include "raster/HelperThread.h"
-#include "raster/HugePages.h"
+#include "base/HelperThread.h"
+#include "base/HugePages.h"
 #include "png/PngChunkWriting.h"
 #include "png/PngChunks.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/SafeFileWriter.h"
 #include "png/PngRowSource.h"
-#include "raster/Progress.h"
+#include "base/Progress.h"
 
 #include <string>
 

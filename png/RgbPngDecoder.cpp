@@ -1,9 +1,9 @@
 #include "png/RgbPngDecoder.h"
 
 #include "common/RegularFile.h"
-#include "png/BackgroundPrefault.h"
-#include "raster/BufferPages.h"
-#include "raster/HugePages.h"
+#include "base/BackgroundPrefault.h"
+#include "base/BufferPages.h"
+#include "base/HugePages.h"
 #include "png/DecodeRefusal.h"
 #include "png/PngChunks.h"
 #include "png/PngRowFilters.h"

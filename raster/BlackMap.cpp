@@ -1,6 +1,6 @@
 #include "raster/BlackMap.h"
 
-#include "raster/HugePages.h"
+#include "base/HugePages.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "raster/DisplayOptions.h"
 
 #include "raster/RgbPixel.h"
-#include "raster/TwoHalves.h"
+#include "base/TwoHalves.h"
 
 #include <climits>
 #include <cstring>

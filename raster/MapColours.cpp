@@ -1,7 +1,7 @@
 #include "raster/MapColours.h"
 
 #include "raster/ColourRuns.h"
-#include "raster/TwoHalves.h"
+#include "base/TwoHalves.h"
 
 c_ColourTally TallyMapColours(const wxImage& image)
 {

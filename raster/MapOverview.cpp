@@ -3,7 +3,7 @@
 #include "raster/ColourRuns.h"
 #include "raster/RgbPixel.h"
 #include "raster/ColourTally.h"
-#include "raster/TwoHalves.h"
+#include "base/TwoHalves.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "raster/MaskedPaint.h"
 
 #include "raster/ColourPattern.h"
-#include "raster/PageWork.h"
-#include "raster/TwoHalves.h"
+#include "base/PageWork.h"
+#include "base/TwoHalves.h"
 
 #include <algorithm>
 #include <cstring>

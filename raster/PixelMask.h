@@ -1,6 +1,6 @@
 #pragma once
 
-#include "raster/PageWork.h"
+#include "base/PageWork.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "raster/ColourRuns.h"
 #include "raster/RecolouringRecord.h"
 #include "raster/RgbPixel.h"
-#include "raster/TwoHalves.h"
+#include "base/TwoHalves.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "raster/PackedColour.h"
 #include "raster/RgbPixel.h"
-#include "raster/TwoHalves.h"
+#include "base/TwoHalves.h"
 #include "raster/ZoomLevel.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "raster/ReplaceColour.h"
 
 #include "raster/ColourPattern.h"
-#include "raster/PageWork.h"
+#include "base/PageWork.h"
 #include "raster/PixelMatcher.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "raster/PixelMask.h"
-#include "raster/Progress.h"
+#include "base/Progress.h"
 
 #include <wx/image.h>
 

@@ -6,7 +6,7 @@
 #include "raster/PackedColour.h"
 #include "raster/RecolouringRecord.h"
 #include "raster/RgbPixel.h"
-#include "raster/TwoHalves.h"
+#include "base/TwoHalves.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "raster/PaintableColours.h"
-#include "raster/Progress.h"
+#include "base/Progress.h"
 #include "raster/Recolouring.h"
 
 #include <wx/image.h>

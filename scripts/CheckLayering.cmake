@@ -7,7 +7,8 @@
 # The layers, lowest first; a folder may include from its own layer and
 # those below. Window folders start at "dialogs image".
 set(layers
-  "common raster"
+  "base common"
+  "raster"
   "png"
   "palette brushes"
   "document"

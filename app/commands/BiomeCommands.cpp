@@ -9,7 +9,7 @@
 #include "image/LongWork.h"
 #include "image/MapSizeDialog.h"
 #include "document/MapFileOpen.h"
-#include "document/MapSizes.h"
+#include "common/MapSizes.h"
 #include "document/MapJournal.h"
 
 #include <wx/filedlg.h>

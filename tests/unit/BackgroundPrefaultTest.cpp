@@ -1,4 +1,4 @@
-#include "png/BackgroundPrefault.h"
+#include "base/BackgroundPrefault.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "BlackPngFile.h"
 #include "BrushFileFixture.h"
 #include "FolderSnapshot.h"
-#include "document/MapSizes.h"
+#include "common/MapSizes.h"
 #include "png/PngCodec.h"
 #include "palette/Palette.h"
 

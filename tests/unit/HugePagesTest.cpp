@@ -1,6 +1,6 @@
 #include "png/PngCodec.h"
 #include "raster/BlackMap.h"
-#include "raster/HugePages.h"
+#include "base/HugePages.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

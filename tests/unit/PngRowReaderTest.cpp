@@ -1,4 +1,4 @@
-#include "check/PngRowReader.h"
+#include "png/PngRowReader.h"
 #include "check/RowPipe.h"
 #include "png/PngCodec.h"
 #include "raster/PackedColour.h"

@@ -1,4 +1,4 @@
-#include "raster/ProgressPacing.h"
+#include "base/ProgressPacing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "raster/BufferPages.h"
+#include "base/BufferPages.h"
 
 #include <cstdint>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "check/PngRowReader.h"
+#include "png/PngRowReader.h"
 
 #include "raster/PackedColour.h"
 #include "png/PngChunks.h"

@@ -1,6 +1,6 @@
-#include "raster/PageWork.h"
+#include "base/PageWork.h"
 
-#include "raster/TwoHalves.h"
+#include "base/TwoHalves.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "raster/HelperThread.h"
+#include "base/HelperThread.h"
 
 #include <atomic>
 #include <cstddef>

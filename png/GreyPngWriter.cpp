@@ -1,4 +1,4 @@
-#include "check/GreyPngWriter.h"
+#include "png/GreyPngWriter.h"
 
 #include "png/PngChunkWriting.h"
 #include "png/PngChunks.h"

@@ -1,4 +1,4 @@
-#include "raster/HelperThread.h"
+#include "base/HelperThread.h"
 
 #include <system_error>
 

@@ -1,6 +1,6 @@
-#include "raster/TwoHalves.h"
+#include "base/TwoHalves.h"
 
-#include "raster/HelperThread.h"
+#include "base/HelperThread.h"
 
 void RunInTwoHalves(std::size_t count, bool split,
                     const std::function<void(int part, std::size_t begin, std::size_t end)>& work)

@@ -1,4 +1,4 @@
-#include "raster/HugePages.h"
+#include "base/HugePages.h"
 
 #include <cstdint>
 #include <sys/mman.h>

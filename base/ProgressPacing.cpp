@@ -1,4 +1,4 @@
-#include "raster/ProgressPacing.h"
+#include "base/ProgressPacing.h"
 
 c_ProgressPacing::c_ProgressPacing(Clock::duration showAfter, Clock::duration updateEvery, Clock::time_point start)
     : m_Start(start), m_ShowAfter(showAfter), m_UpdateEvery(updateEvery)

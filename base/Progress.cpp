@@ -1,4 +1,4 @@
-#include "raster/Progress.h"
+#include "base/Progress.h"
 
 #include <algorithm>
 
