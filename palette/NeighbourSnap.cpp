@@ -151,18 +151,13 @@ std::vector<c_Pending> FindOffPalettePixels(const wxImage& image, const c_Target
     });
     return found;
 }
-}
 
-c_Recolouring SnapOffPalettePixels(wxImage& image, const c_Palette& palette, const RecordAllowance& allowance)
+// Off-palette pixels near one palette colour take it at once; the others
+// are left unsettled and marked pending.
+void SettleShifted(wxImage& image, const c_Targets& targets, std::vector<bool>& pending,
+                   std::vector<c_PixelChange>& changes, std::vector<c_Pending>& unsettled)
 {
-    if (!image.IsOk() || std::uint64_t(image.GetWidth()) * image.GetHeight() > UINT32_MAX)
-        return {};
-    const c_Targets targets(palette);
-    const std::vector<c_Pending> waiting = FindOffPalettePixels(image, targets);
-    std::vector<c_PixelChange> changes;
-    std::vector<bool> pending(std::size_t(image.GetWidth()) * image.GetHeight(), false);
-    std::vector<c_Pending> unsettled;
-    for (const c_Pending& pixel : waiting)
+    for (const c_Pending& pixel : FindOffPalettePixels(image, targets))
     {
         std::uint32_t target = 0;
         if (targets.Shifted(pixel.colour, target))
@@ -176,8 +171,14 @@ c_Recolouring SnapOffPalettePixels(wxImage& image, const c_Palette& palette, con
     // The shifted colours are settled before any pixel looks at them.
     for (const c_PixelChange& change : changes)
         Paint(image, change);
-    // Each wave looks only at what earlier waves settled, so the result does
-    // not depend on the order pixels are visited in.
+}
+
+// Each wave looks only at what earlier waves settled, so the result does
+// not depend on the order pixels are visited in. What no wave reaches
+// stays in 'unsettled'.
+void SettleByWaves(wxImage& image, const c_Targets& targets, std::vector<bool>& pending,
+                   std::vector<c_PixelChange>& changes, std::vector<c_Pending>& unsettled)
+{
     std::vector<c_PixelChange> wave;
     while (!unsettled.empty())
     {
@@ -192,7 +193,7 @@ c_Recolouring SnapOffPalettePixels(wxImage& image, const c_Palette& palette, con
                 still.push_back(pixel);
         }
         if (wave.empty())
-            break;
+            return;
         for (const c_PixelChange& change : wave)
         {
             pending[change.pixel] = false;
@@ -201,6 +202,19 @@ c_Recolouring SnapOffPalettePixels(wxImage& image, const c_Palette& palette, con
         changes.insert(changes.end(), wave.begin(), wave.end());
         unsettled.swap(still);
     }
+}
+}
+
+c_Recolouring SnapOffPalettePixels(wxImage& image, const c_Palette& palette, const RecordAllowance& allowance)
+{
+    if (!image.IsOk() || std::uint64_t(image.GetWidth()) * image.GetHeight() > UINT32_MAX)
+        return {};
+    const c_Targets targets(palette);
+    std::vector<c_PixelChange> changes;
+    std::vector<bool> pending(std::size_t(image.GetWidth()) * image.GetHeight(), false);
+    std::vector<c_Pending> unsettled;
+    SettleShifted(image, targets, pending, changes, unsettled);
+    SettleByWaves(image, targets, pending, changes, unsettled);
     for (const c_Pending& pixel : unsettled)
         changes.push_back({pixel.pixel, pixel.colour, targets.Nearest(pixel.colour)});
     return RecolourEachPixel(image, std::move(changes), allowance);

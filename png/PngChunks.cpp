@@ -59,65 +59,76 @@ struct c_ChunkWalk
     unsigned char* joinedEnd = nullptr;
 };
 
+// Joins an image data chunk to those before it, in place.
+bool TakeImageData(unsigned char* data, std::uint32_t length, c_ChunkWalk& walk, c_PngImageData& image,
+                   std::string& error)
+{
+    if (walk.afterImageData)
+    {
+        error = "it is damaged (its image data is split by other chunks)";
+        return false;
+    }
+    if (!walk.inImageData)
+    {
+        walk.inImageData = true;
+        walk.joinedEnd = data;
+        image.bytes = data;
+    }
+    // Moves back over the framing of the chunks before it.
+    std::memmove(walk.joinedEnd, data, length);
+    walk.joinedEnd += length;
+    return true;
+}
+
+// The colour an RGB image shows as transparent, when it names one before
+// the image data.
+void TakeColourKey(const unsigned char* data, std::uint32_t length, const c_PngHeader& header,
+                   const c_ChunkWalk& walk, c_PngImageData& image)
+{
+    if (walk.afterImageData || header.colourType != kPngColourTypeRgb || length != 6)
+        return;
+    image.hasColourKey = true;
+    for (int i = 0; i < 3; ++i)
+        image.colourKey[i] = ReadBigEndian16(data + 2 * i);
+}
+
+// Why any chunk but image data may not stand where it stands; empty when
+// it may.
+std::string OtherChunkRefusal(const unsigned char* type, const unsigned char* data, std::uint32_t length,
+                              const c_PngHeader& header, const c_ChunkWalk& walk, c_PngImageData& image)
+{
+    if (IsType(type, "IHDR"))
+        return "it is damaged (it has a second header chunk)";
+    // A suggested palette for a colour image; only its place matters.
+    if (IsType(type, "PLTE"))
+        return walk.afterImageData ? "it is damaged (a palette chunk follows the image data)" : "";
+    if (IsType(type, "tRNS"))
+    {
+        TakeColourKey(data, length, header, walk, image);
+        return "";
+    }
+    if (IsCritical(type))
+        return "it holds a chunk this program cannot read (" + ChunkTypeText(type) + ")";
+    return "";
+}
+
 // One chunk whose CRC has been checked. False with the reason in error
 // when it may not stand where it stands.
 bool TakeChunk(const unsigned char* type, unsigned char* data, std::uint32_t length, const c_PngHeader& header,
                c_ChunkWalk& walk, c_PngImageData& image, std::string& error)
 {
     if (IsType(type, "IDAT"))
-    {
-        if (walk.afterImageData)
-        {
-            error = "it is damaged (its image data is split by other chunks)";
-            return false;
-        }
-        if (!walk.inImageData)
-        {
-            walk.inImageData = true;
-            walk.joinedEnd = data;
-            image.bytes = data;
-        }
-        // Moves back over the framing of the chunks before it.
-        std::memmove(walk.joinedEnd, data, length);
-        walk.joinedEnd += length;
-        return true;
-    }
+        return TakeImageData(data, length, walk, image, error);
     if (walk.inImageData)
     {
         walk.inImageData = false;
         walk.afterImageData = true;
     }
-    if (IsType(type, "IHDR"))
-    {
-        error = "it is damaged (it has a second header chunk)";
-        return false;
-    }
-    if (IsType(type, "PLTE"))
-    {
-        // A suggested palette for a colour image; only its place matters.
-        if (walk.afterImageData)
-        {
-            error = "it is damaged (a palette chunk follows the image data)";
-            return false;
-        }
+    std::string refusal = OtherChunkRefusal(type, data, length, header, walk, image);
+    if (refusal.empty())
         return true;
-    }
-    if (IsType(type, "tRNS"))
-    {
-        if (!walk.afterImageData && header.colourType == kPngColourTypeRgb && length == 6)
-        {
-            image.hasColourKey = true;
-            for (int i = 0; i < 3; ++i)
-                image.colourKey[i] = ReadBigEndian16(data + 2 * i);
-        }
-        return true;
-    }
-    if (IsCritical(type))
-    {
-        error = "it holds a chunk this program cannot read (" + ChunkTypeText(type) + ")";
-        return false;
-    }
-    return true;
+    error = std::move(refusal);
+    return false;
 }
 }
 

@@ -182,47 +182,54 @@ std::string ReadFailure(std::FILE* file, const char* libpngMessage)
 }
 
 // An expected size of 0 x 0 accepts any.
+bool HasPngSignature(std::FILE* file)
+{
+    unsigned char signature[kPngSignatureBytes];
+    return std::fread(signature, 1, kPngSignatureBytes, file) == kPngSignatureBytes
+        && png_sig_cmp(signature, 0, kPngSignatureBytes) == 0;
+}
+
+// Why the file is refused before a pixel is decoded; empty when it is not.
+std::string RefusalBeforeDecoding(std::FILE* file, c_PngReadSession& session, const wxSize& expected,
+                                  c_PngLayout* layout)
+{
+    if (!session.IsReady())
+        return "out of memory";
+    if (!ReadHeader(session.Png(), session.Info(), layout))
+        return ReadFailure(file, session.Error());
+    if (layout->bitDepth != 8 || (layout->channels != 3 && layout->channels != 4))
+        return "its pixel format cannot be read";
+    std::string refusal = ChangedSizeRefusal(expected, layout->width, layout->height);
+    if (!refusal.empty())
+        return refusal;
+    return DecodeRefusal(layout->width, layout->height, layout->filePixelBytes, layout->channels, FileBytes(file));
+}
+
+// Not cleared: every byte is about to be decoded into.
+bool MakeDecodeImage(const c_PngLayout& layout, wxImage& image, std::string& error)
+{
+    image = CreateLargeImage(static_cast<int>(layout.width), static_cast<int>(layout.height));
+    if (image.IsOk() && layout.channels == 4)
+        image.SetAlpha();
+    if (image.IsOk() && (layout.channels != 4 || image.HasAlpha()))
+        return true;
+    error = OutOfMemoryRefusal(layout.width, layout.height);
+    return false;
+}
+
 bool DecodeOpenFile(std::FILE* file, wxImage& image, const wxSize& expected, const ProgressCallback& progress,
                     std::string& error)
 {
-    unsigned char signature[kPngSignatureBytes];
-    if (std::fread(signature, 1, kPngSignatureBytes, file) != kPngSignatureBytes
-        || png_sig_cmp(signature, 0, kPngSignatureBytes) != 0)
+    if (!HasPngSignature(file))
     {
         error = "it is not a PNG file";
         return false;
     }
     c_PngReadSession session(file);
     c_PngLayout layout;
-    if (!session.IsReady())
-    {
-        error = "out of memory";
+    error = RefusalBeforeDecoding(file, session, expected, &layout);
+    if (!error.empty() || !MakeDecodeImage(layout, image, error))
         return false;
-    }
-    if (!ReadHeader(session.Png(), session.Info(), &layout))
-    {
-        error = ReadFailure(file, session.Error());
-        return false;
-    }
-    if (layout.bitDepth != 8 || (layout.channels != 3 && layout.channels != 4))
-    {
-        error = "its pixel format cannot be read";
-        return false;
-    }
-    error = ChangedSizeRefusal(expected, layout.width, layout.height);
-    if (!error.empty())
-        return false;
-    error = DecodeRefusal(layout.width, layout.height, layout.filePixelBytes, layout.channels, FileBytes(file));
-    if (!error.empty())
-        return false;
-
-    // Not cleared: every byte is about to be decoded into.
-    image = CreateLargeImage(static_cast<int>(layout.width), static_cast<int>(layout.height));
-    if (!image.IsOk())
-    {
-        error = OutOfMemoryRefusal(layout.width, layout.height);
-        return false;
-    }
     const std::size_t rgbBytes = std::size_t(layout.width) * layout.height * 3;
     c_BackgroundPrefault prefault(image.GetData(), rgbBytes);
     std::vector<unsigned char> rgbaRow;
@@ -231,12 +238,6 @@ bool DecodeOpenFile(std::FILE* file, wxImage& image, const wxSize& expected, con
     target.prefault = &prefault;
     if (layout.channels == 4)
     {
-        image.SetAlpha();
-        if (!image.HasAlpha())
-        {
-            error = OutOfMemoryRefusal(layout.width, layout.height);
-            return false;
-        }
         rgbaRow.resize(std::size_t(layout.width) * 4);
         target.alpha = image.GetAlpha();
         target.rgbaRow = rgbaRow.data();
@@ -266,12 +267,12 @@ bool DecodeFile(const std::string& path, wxImage& image, const wxSize& expected,
     bool decoded = false;
     switch (DecodeRgbPng(file.get(), image, expected, error, progress))
     {
-    case e_RgbPngDecode::DECODED:
+    case c_RgbPngDecode::Decoded:
         decoded = true;
         break;
-    case e_RgbPngDecode::REFUSED:
+    case c_RgbPngDecode::Refused:
         break;
-    case e_RgbPngDecode::OTHER_KIND:
+    case c_RgbPngDecode::OtherKind:
         decoded = std::fseek(file.get(), 0, SEEK_SET) == 0
             && DecodeOpenFile(file.get(), image, expected, progress, error);
         break;

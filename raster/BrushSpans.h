@@ -29,6 +29,12 @@ public:
 
 private:
     using c_Run = std::pair<int, int>;
+    struct c_SweepLine;
+
+    // Adds to 'edges' the starts and ends of the brush runs that reach map
+    // row y; returns the columns they cover, [low, high] (low > high when
+    // none do).
+    std::pair<long long, long long> AddRowEdges(const c_SweepLine& line, long long y, std::vector<int>& edges) const;
 
     int m_Width = 0;
     int m_Height = 0;

@@ -1,84 +1,156 @@
+// Tools > Check Map, Tools > Clean Up Specks and Biome > Export Biome Masks:
+// the checks a game's build pipeline runs, at hand in the windows.
 #include "app/ZonePainterFrame.h"
 
+#include "app/FileQuestion.h"
 #include "common/LogText.h"
-#include "image/BiomeCoverageDialog.h"
+#include "check/BiomeMasks.h"
+#include "check/ImageRows.h"
+#include "check/SmallRegionCleanup.h"
+#include "common/NarrowText.h"
+#include "dialogs/FolderDialog.h"
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
-#include "palette/BiomeCoverage.h"
-#include "palette/NeighbourSnap.h"
-#include "palette/OffPalettePixels.h"
-#include "raster/MapColours.h"
+#include "image/CheckMapWindow.h"
+#include "image/MapEditedEvent.h"
 
+#include <wx/filedlg.h>
 #include <wx/utils.h>
 
-void cZonePainterFrame::OnBiomeCoverage(wxCommandEvent&)
+namespace
 {
-    cBiomeImageFrame* imageFrame = GetActiveImageFrame();
-    if (imageFrame == nullptr)
-        return;
-    c_BiomeCoverage coverage;
-    {
-        wxBusyCursor busy;
-        coverage = MeasureBiomeCoverage(TallyMapColours(imageFrame->GetCanvas()->GetImage()), m_Palette);
-    }
-    const wxString title = imageFrame->GetDocumentTitle();
-    Log(CoverageHeadingLine(title));
-    for (const c_CoverageRow& row : coverage.rows)
-        Log(CoverageRowLine(coverage, row));
-    c_BiomeCoverageDialog dialog(this, title, coverage);
-    dialog.ShowModal();
+const c_FileQuestion kRulesQuestion{"Select a rules file", "Rules files (*.txt;*.rules)|*.txt;*.rules|All files|*",
+                                    wxFD_OPEN | wxFD_FILE_MUST_EXIST, "filedlg", "Rules"};
 }
 
-void cZonePainterFrame::OnFindOffPalette(wxCommandEvent&)
+void cZonePainterFrame::OnCheckMap(wxCommandEvent&)
 {
     cBiomeImageFrame* imageFrame = GetActiveImageFrame();
     if (imageFrame == nullptr)
         return;
-    c_Canvas* canvas = imageFrame->GetCanvas();
-    const wxImage& image = canvas->GetImage();
-    c_OffPaletteCount found;
+    if (m_CheckMapWindow == nullptr)
     {
-        wxBusyCursor busy;
-        found = CountOffPalettePixels(TallyMapColours(image), c_PaletteMatch(m_Palette));
+        m_CheckMapWindow = new c_CheckMapWindow(
+            this, {[this] { LoadCheckRules(); },
+                   [this] { ShowMapCheck(m_CheckedMap ? m_CheckedMap.get() : GetActiveImageFrame()); },
+                   [this](const wxPoint& pixel) { CentreActiveMapOn(pixel); }});
+        m_CheckMapWindow->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+            m_CheckMapWindow = nullptr;
+            event.Skip();
+        });
+        m_CheckMapWindow->PlaceBeside(*imageFrame);
     }
-    ShowLogWindow();
-    Log(OffPaletteCountLine(found.pixels));
-    if (found.pixels == 0)
-        return;
-    const int x = static_cast<int>(found.firstPixel % image.GetWidth());
-    const int y = static_cast<int>(found.firstPixel / image.GetWidth());
-    Log(FirstOffPalettePixelLine(x, y));
-    // Showing the log narrows the map window once the toolkit has laid the
-    // windows out again.
-    canvas->CentreOnAfterLayout(wxPoint(x, y));
+    ShowMapCheck(imageFrame);
+    m_CheckMapWindow->Show();
+    m_CheckMapWindow->Raise();
 }
 
-void cZonePainterFrame::OnSnapOffPalette(wxCommandEvent&)
+void cZonePainterFrame::ShowMapCheck(cBiomeImageFrame* imageFrame)
+{
+    if (imageFrame == nullptr || m_CheckMapWindow == nullptr)
+        return;
+    c_CheckSettings settings{m_Palette, m_CheckRules, {}};
+    wxString rulesText = m_CheckRulesPath.empty() ? wxString("No rules loaded: off-palette pixels only")
+                                                  : "Rules : " + m_CheckRulesPath;
+    std::string error;
+    if (!ResolveNeverTouching(settings.rules, settings.palette, settings.neverTouching, error))
+    {
+        rulesText += " (" + wxString(error) + ")";
+        Log("Check Map : " + m_CheckRulesPath + " : " + wxString(error) + "\n");
+    }
+    c_MapCheck check;
+    {
+        wxBusyCursor busy;
+        check = CheckMapImage(imageFrame->GetCanvas()->GetImage(), imageFrame->GetDocumentTitle(), settings);
+    }
+    m_CheckMapWindow->ShowCheck(check, rulesText);
+    m_CheckedMap = imageFrame;
+}
+
+// Only a change of pixels makes the report stale, not a save.
+void cZonePainterFrame::OnMapEdited(c_MapEditedEvent& event)
+{
+    event.Skip();
+    if (m_CheckMapWindow == nullptr || !m_CheckedMap || event.Changed().IsEmpty())
+        return;
+    for (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()); window != nullptr;
+         window = window->GetParent())
+        if (window == m_CheckedMap.get())
+        {
+            m_CheckMapWindow->ShowMapChanged();
+            return;
+        }
+}
+
+void cZonePainterFrame::LoadCheckRules()
+{
+    const std::optional<wxString> chosen = AskForFileInItsFolder(m_CheckMapWindow, kRulesQuestion);
+    if (!chosen)
+        return;
+    c_CheckRules rules;
+    std::string error;
+    if (!::LoadCheckRules(NativePath(*chosen), rules, error))
+    {
+        Log("Load Rules : " + *chosen + " : " + wxString(error) + "\n");
+        ShowLogWindow();
+        return;
+    }
+    m_CheckRules = rules;
+    m_CheckRulesPath = *chosen;
+    Log("Loaded rules : " + *chosen + "\n");
+    ShowMapCheck(GetActiveImageFrame());
+}
+
+void cZonePainterFrame::CentreActiveMapOn(const wxPoint& pixel)
+{
+    if (cBiomeImageFrame* imageFrame = GetActiveImageFrame())
+        imageFrame->GetCanvas()->CentreOn(pixel);
+}
+
+void cZonePainterFrame::OnCleanUpSpecks(wxCommandEvent&)
 {
     cBiomeImageFrame* imageFrame = GetActiveImageFrame();
     if (imageFrame == nullptr)
         return;
-    const c_PaletteMatch match(m_Palette);
-    if (match.NearestEntry(0) == c_PaletteMatch::kNoEntry)
+    if (m_CheckRules.smallestRegion == 0)
     {
-        Log("Snap Off-Palette Pixels : the palette has no colour to snap to\n");
+        Log("Clean Up Specks : no rules with a smallest region loaded (Tools > Check Map > Load Rules)\n");
         return;
     }
-    std::uint64_t snapped = 0;
+    std::uint64_t specks = 0;
     {
         wxBusyCursor busy;
-        snapped = imageFrame->GetCanvas()->Recolour(
-            [this](wxImage& image, const RecordAllowance& allowance) {
-                return SnapOffPalettePixels(image, m_Palette, allowance);
-            });
+        imageFrame->GetCanvas()->Recolour([this, &specks](wxImage& image, const RecordAllowance& allowance) {
+            return CleanUpSpecks(image, m_CheckRules.smallestRegion, m_CheckRules.smallestRegionIgnoresUnpainted,
+                                 specks, allowance);
+        });
     }
-    if (snapped == 0)
-        Log("Snap Off-Palette Pixels : no off-palette pixels to snap\n");
+    Log("Cleaned up " + Decimal(specks) + " specks\n");
+}
+
+void cZonePainterFrame::OnExportBiomeMasks(wxCommandEvent&)
+{
+    cBiomeImageFrame* imageFrame = GetActiveImageFrame();
+    if (imageFrame == nullptr)
+        return;
+    c_FolderDialog dialog(this, "Choose a folder for the biome masks");
+    if (const wxString last = LastFolder("Masks"); !last.empty())
+        dialog.SetPath(last);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
+        return;
+    RememberFolder("Masks", dialog.GetPath());
+    const wxImage& image = imageFrame->GetCanvas()->GetImage();
+    c_WrittenMasks masks;
+    std::string error;
+    bool written = false;
+    {
+        wxBusyCursor busy;
+        written = WriteBiomeMasks(static_cast<std::uint32_t>(image.GetWidth()),
+                                  static_cast<std::uint32_t>(image.GetHeight()), ImageRows(image), m_Palette,
+                                  NativePath(dialog.GetPath()), masks, error);
+    }
+    if (written)
+        Log("Exported " + Decimal(masks.paths.size()) + " biome masks to " + dialog.GetPath() + "\n");
     else
-        Log("Snapped " + Decimal(snapped) + " off-palette pixels to the palette\n");
-}
-
-void cZonePainterFrame::OnUpdateMapCommand(wxUpdateUIEvent& event)
-{
-    event.Enable(GetActiveImageFrame() != nullptr);
+        Log("Export Biome Masks failed : " + wxString(error) + "\n");
 }
