@@ -2,6 +2,7 @@
 
 #include "raster/PackedColour.h"
 #include "raster/RgbPixel.h"
+#include "raster/ViewRenderer.h"
 #include "base/TwoHalves.h"
 #include "raster/ZoomLevel.h"
 
@@ -197,9 +198,7 @@ void CopyKeptRow(const wxImage& copy, const c_Source& source, long long blockRow
 wxImage c_ReducedViews::Render(const wxImage& map, int blockSide, int firstBlockX, int firstBlockY,
                                const wxRect& area, const wxColour& background)
 {
-    if (area.width <= 0 || area.height <= 0)
-        return {};
-    wxImage view(area.width, area.height, false);
+    wxImage view = NewViewImage(area);
     if (!view.IsOk())
         return {};
     c_Source source;

@@ -86,12 +86,17 @@ void RenderRow(const c_RowSource& source, long long imageRow, long long firstVie
 }
 }
 
-wxImage RenderViewArea(const wxImage& document, int firstColumn, int firstRow, int zoom,
-                       const wxRect& area, const wxColour& background)
+wxImage NewViewImage(const wxRect& area)
 {
     if (area.width <= 0 || area.height <= 0)
         return {};
-    wxImage view(area.width, area.height, false);
+    return wxImage(area.width, area.height, false);
+}
+
+wxImage RenderViewArea(const wxImage& document, int firstColumn, int firstRow, int zoom,
+                       const wxRect& area, const wxColour& background)
+{
+    wxImage view = NewViewImage(area);
     if (!view.IsOk())
         return {};
 

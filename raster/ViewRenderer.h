@@ -10,3 +10,7 @@
 // beyond the document's edges takes the background colour.
 wxImage RenderViewArea(const wxImage& document, int firstColumn, int firstRow, int zoom,
                        const wxRect& area, const wxColour& background);
+
+// The unfilled image a view's area is rendered into; invalid when the area
+// is empty or its pixels cannot be had.
+wxImage NewViewImage(const wxRect& area);
