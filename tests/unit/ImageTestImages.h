@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brushes/PaintBrush.h"
+#include "brushes/PaintBrushList.h"
 
 #include <wx/image.h>
 
@@ -8,26 +9,10 @@
 #include <cstring>
 #include <random>
 
-// The program's built-in brush: 64 x 64 black with a white 40 x 40 square
-// from (24, 24) to (63, 63), hotspot (32, 32).
+// The shape of the program's built-in brush.
 inline wxImage MakeBuiltInBrushShape()
 {
-    wxImage shape(64, 64, true);
-    shape.SetRGB(wxRect(24, 24, 40, 40), 255, 255, 255);
-    return shape;
-}
-
-inline c_PaintBrush MakeBuiltInBrush()
-{
-    c_PaintBrush brush;
-    brush.description = "16 x 16 Pixel Solid Colour";
-    brush.type = BRUSH_TYPE_IMAGE;
-    brush.imageSizeX = 64;
-    brush.imageSizeY = 64;
-    brush.hotspotX = 32;
-    brush.hotspotY = 32;
-    brush.image = MakeBuiltInBrushShape();
-    return brush;
+    return MakeBuiltInBrush().image;
 }
 
 // Random pixels in which black and nearly black are common, so that every
