@@ -4,6 +4,7 @@
 #include "bench/Measure.h"
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
+#include "support/WindowEvents.h"
 
 #include <wx/wx.h>
 
@@ -21,22 +22,6 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void PumpOnce()
-{
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->Yield(true);
-}
-
-void SendMouse(c_Canvas* canvas, wxEventType type, int x, int y)
-{
-    wxMouseEvent event(type);
-    event.m_x = x;
-    event.m_y = y;
-    event.m_leftDown = type != wxEVT_LEFT_UP;
-    event.SetEventObject(canvas);
-    canvas->ProcessWindowEvent(event);
-}
-
 // A stroke across the view, each stamp drawn at once as the toolkit would;
 // the strokes fan out so that each touches tiles of its own.
 void PaintStroke(c_Canvas* canvas, int index)
@@ -47,10 +32,10 @@ void PaintStroke(c_Canvas* canvas, int index)
     {
         const int x = 40 + stamp * (view.x - 80) / kStampsPerStroke;
         const int y = top + stamp * (view.y - 80 - top + 40) / kStampsPerStroke / 2;
-        SendMouse(canvas, stamp == 0 ? wxEVT_LEFT_DOWN : wxEVT_MOTION, x, y);
+        SendMouse(canvas, stamp == 0 ? wxEVT_LEFT_DOWN : wxEVT_MOTION, x, y, true);
         canvas->GetParent()->Update();
     }
-    SendMouse(canvas, wxEVT_LEFT_UP, 0, 0);
+    SendMouse(canvas, wxEVT_LEFT_UP, 0, 0, false);
 }
 }
 
@@ -65,14 +50,14 @@ int MeasureSaveBesidePainting(cZonePainterFrame* frame, cBiomeImageFrame* map)
     canvas->SetZoomLevel(c_ZoomLevel::Magnified(1));
     canvas->CentreOn(wxPoint(side / 2, side * 3 / 4));
     for (int i = 0; i < 10; ++i)
-        PumpOnce();
+        Pump(1);
 
     const Clock::time_point start = Clock::now();
     wxCommandEvent save(wxEVT_MENU, ID_SAVE);
     save.SetEventObject(frame);
     frame->ProcessWindowEvent(save);
     for (int i = 0; i < 10; ++i)
-        PumpOnce();
+        Pump(1);
     PrintFigure("save_back_seconds", SecondsSince(start));
     if (canvas->GetDocument().RunningSave() == nullptr)
         return Fail("Save did not start");
@@ -91,7 +76,7 @@ int MeasureSaveBesidePainting(cZonePainterFrame* frame, cBiomeImageFrame* map)
         ended = running->HasEnded();
         if (!ended)
         {
-            PumpOnce();
+            Pump(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }

@@ -21,6 +21,7 @@
 #include "bench/TestMap.h"
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
+#include "support/WindowEvents.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -113,22 +114,6 @@ private:
     wxTimer m_Timer;
 };
 
-void Pump()
-{
-    for (int i = 0; i < 10; ++i)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
-void SendMenu(wxWindow* frame, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
-}
-
 double PeakMiB()
 {
     rusage usage{};
@@ -157,18 +142,11 @@ void Drag(c_Canvas* canvas)
     bool first = true;
     for (const wxPoint& point : SessionDrag())
     {
-        wxMouseEvent event(first ? wxEVT_LEFT_DOWN : wxEVT_MOTION);
-        event.m_x = point.x;
-        event.m_y = point.y;
-        event.m_leftDown = true;
-        event.SetEventObject(canvas);
-        canvas->ProcessWindowEvent(event);
+        SendMouse(canvas, first ? wxEVT_LEFT_DOWN : wxEVT_MOTION, point.x, point.y, true);
         canvas->GetParent()->Update();
         first = false;
     }
-    wxMouseEvent release(wxEVT_LEFT_UP);
-    release.SetEventObject(canvas);
-    canvas->ProcessWindowEvent(release);
+    SendMouse(canvas, wxEVT_LEFT_UP, 0, 0, false);
 }
 
 // The session's drag again, in turns: with the overview following it, and
@@ -198,7 +176,7 @@ void MeasureOverviewUpkeep(cZonePainterFrame* frame, cBiomeImageFrame* map)
     PrintFigure("drag_bare_seconds", Median(bare));
     PrintFigure("drag_overview_seconds", Median(following));
     for (std::size_t drag = 0; drag < bare.size() + following.size(); ++drag)
-        SendMenu(frame, ID_UNDO);
+        SendMenuEvent(frame, ID_UNDO);
     canvas->SetPaintColour(sessionColour);
     Pump();
 }
@@ -277,7 +255,7 @@ void Maximise(wxFrame* frame)
 void OpenMap(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxString& source)
 {
     answer.SetPath(source);
-    SendMenu(frame, ID_LOAD_PNG);
+    SendMenuEvent(frame, ID_LOAD_PNG);
     cBiomeImageFrame* map = frame->GetActiveImageFrame();
     if (map == nullptr)
         return;
@@ -317,9 +295,9 @@ int RunSteps(cZonePainterFrame* frame, c_FileDialogAnswer& answer, const wxStrin
 
     Measured("paint", [&] { Drag(canvas); });
     Measured("zoom", [&] { ChangeZoom(map, 4); });
-    Measured("fill", [&] { SendMenu(frame, ID_FLOOD_FILL); });
+    Measured("fill", [&] { SendMenuEvent(frame, ID_FLOOD_FILL); });
     answer.SetPath(target);
-    Measured("save", [&] { SendMenu(frame, ID_SAVE_PNG); });
+    Measured("save", [&] { SendMenuEvent(frame, ID_SAVE_PNG); });
     // The session a user has ends here; what follows measures the drawing
     // at every level (which keeps reduced copies of the map) and the
     // overview's upkeep, on the saved map.
@@ -354,7 +332,7 @@ int RunSession(const wxString& source, const wxString& target)
                 result = Fail("the map did not open");
                 break;
             }
-            SendMenu(frame, ID_CLOSE_MAP);
+            SendMenuEvent(frame, ID_CLOSE_MAP);
             Pump();
         }
     }

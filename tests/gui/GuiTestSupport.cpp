@@ -14,15 +14,6 @@
 #include <chrono>
 #include <thread>
 
-void Pump(int rounds)
-{
-    for (int i = 0; i < rounds; ++i)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
 void FinishSaves(cZonePainterFrame* frame)
 {
     for (wxWindow* child : frame->GetClientWindow()->GetChildren())
@@ -33,9 +24,7 @@ void FinishSaves(cZonePainterFrame* frame)
 
 void SendMenu(wxWindow* frame, int id)
 {
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
+    SendMenuEvent(frame, id);
     Pump();
 }
 
@@ -61,16 +50,6 @@ bool IsMenuEnabled(wxFrame* frame, const wxString& menu, const wxString& label)
     opened.SetEventObject(frame);
     frame->ProcessWindowEvent(opened);
     return id != wxNOT_FOUND && bar->IsEnabled(id);
-}
-
-void SendMouse(wxWindow* canvas, wxEventType type, int x, int y, bool leftDown)
-{
-    wxMouseEvent event(type);
-    event.m_x = x;
-    event.m_y = y;
-    event.m_leftDown = leftDown;
-    event.SetEventObject(canvas);
-    canvas->ProcessWindowEvent(event);
 }
 
 void DragLeft(wxWindow* canvas, std::initializer_list<wxPoint> points)

@@ -2,6 +2,7 @@
 
 #include "app/ZonePainterFrame.h"
 #include "support/TempDir.h"
+#include "support/WindowEvents.h"
 
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
@@ -15,9 +16,6 @@
 
 class c_Canvas;
 class cBiomeImageFrame;
-
-// Lets queued events (layout, paint, activation) run.
-void Pump(int rounds = 10);
 
 // Sends a menu command to the frame the way a menu click does.
 void SendMenu(wxWindow* frame, int id);
@@ -34,8 +32,6 @@ void ChooseMenu(wxFrame* frame, const wxString& menu, const wxString& label);
 // Whether the item is enabled once the menus have been brought up to date.
 bool IsMenuEnabled(wxFrame* frame, const wxString& menu, const wxString& label);
 
-// A mouse event on the canvas, as the pointer and the left button make it.
-void SendMouse(wxWindow* canvas, wxEventType type, int x, int y, bool leftDown);
 // Left button down at the first point, dragged through the others, up at
 // the last.
 void DragLeft(wxWindow* canvas, std::initializer_list<wxPoint> points);
