@@ -1,3 +1,5 @@
+// The paint bar the program starts with: the one kept in its paint bar
+// file when that can be read, or else the built-in brush alone.
 #include "app/ZonePainterFrame.h"
 
 namespace

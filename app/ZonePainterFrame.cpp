@@ -318,3 +318,8 @@ c_MapWindowLinks cZonePainterFrame::MapWindowLinks()
             [this](cBiomeImageFrame* imageFrame) { return MayCloseMap(imageFrame); },
             [this](const wxColour& colour) { PickColour(colour); }};
 }
+
+void cZonePainterFrame::OnUpdateMapCommand(wxUpdateUIEvent& event)
+{
+    event.Enable(GetActiveImageFrame() != nullptr);
+}

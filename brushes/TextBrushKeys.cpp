@@ -36,14 +36,14 @@ const c_SizeKey kSizeKeys[] = {
 constexpr const char* kTypeKey = "[TYPE]";
 }
 
-e_KeyResult ApplyTextBrushKey(c_PaintBrush& brush, const std::string& key, const std::string& value)
+c_KeyResult ApplyTextBrushKey(c_PaintBrush& brush, const std::string& key, const std::string& value)
 {
     for (const c_TextKey& textKey : kTextKeys)
     {
         if (key == textKey.key)
         {
             brush.*textKey.field = textKey.decode(value);
-            return e_KeyResult::APPLIED;
+            return c_KeyResult::Applied;
         }
     }
     const bool isType = key == kTypeKey;
@@ -54,13 +54,13 @@ e_KeyResult ApplyTextBrushKey(c_PaintBrush& brush, const std::string& key, const
             sizeField = sizeKey.field;
     }
     if (!isType && sizeField == nullptr)
-        return e_KeyResult::UNKNOWN_KEY;
+        return c_KeyResult::UnknownKey;
     const auto number = ParseDecimalInt32(value);
     if (!number)
-        return e_KeyResult::BAD_NUMBER;
+        return c_KeyResult::BadNumber;
     if (isType)
         brush.type = *number;
     else
         brush.*sizeField = static_cast<std::uint32_t>(*number); // a negative keeps its bit pattern
-    return e_KeyResult::APPLIED;
+    return c_KeyResult::Applied;
 }

@@ -4,13 +4,13 @@
 
 #include <string>
 
-enum class e_KeyResult
+enum class c_KeyResult
 {
-    APPLIED,
-    UNKNOWN_KEY,
-    BAD_NUMBER
+    Applied,
+    UnknownKey,
+    BadNumber
 };
 
 // Stores one "[KEY] value" entry of a text brush file into brush. Nothing
-// changes unless the result is APPLIED.
-e_KeyResult ApplyTextBrushKey(c_PaintBrush& brush, const std::string& key, const std::string& value);
+// changes unless the result is Applied.
+c_KeyResult ApplyTextBrushKey(c_PaintBrush& brush, const std::string& key, const std::string& value);

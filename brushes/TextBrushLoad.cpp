@@ -22,12 +22,12 @@ bool ParseTextBrushLines(std::istream& in, const std::string& path, c_PaintBrush
     std::string value;
     while (std::getline(in, key, ' ') && ReadTextLine(in, value))
     {
-        const e_KeyResult result = ApplyTextBrushKey(scratch, key, value);
-        if (result == e_KeyResult::UNKNOWN_KEY)
+        const c_KeyResult result = ApplyTextBrushKey(scratch, key, value);
+        if (result == c_KeyResult::UnknownKey)
             log.Line("** UNRECKOGNISED KEY ** : " + key + " \t VALUE : " + value);
-        else if (result == e_KeyResult::BAD_NUMBER)
+        else if (result == c_KeyResult::BadNumber)
             log.Line("Invalid number for key " + key + " : " + value);
-        if (result != e_KeyResult::APPLIED)
+        if (result != c_KeyResult::Applied)
         {
             log.Line("Failed to parse text brush file " + path);
             return false;
@@ -82,7 +82,7 @@ bool LoadBrushData(c_PaintBrush& brush, const std::string& path, c_BrushLog& log
 
 bool c_PaintBrushList::ParseKey(const std::string& key, const std::string& value)
 {
-    return ApplyTextBrushKey(scratchBrush, key, value) == e_KeyResult::APPLIED;
+    return ApplyTextBrushKey(scratchBrush, key, value) == c_KeyResult::Applied;
 }
 
 bool c_PaintBrushList::LoadTextBrush(const std::string& path)

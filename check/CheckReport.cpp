@@ -11,17 +11,17 @@ wxString CountLine(const c_MapProblem& problem)
     return problem.text + wxString::Format(" : %llu\n", static_cast<unsigned long long>(problem.count));
 }
 
-const char* KindName(e_MapProblem kind)
+const char* KindName(c_ProblemKind kind)
 {
     switch (kind)
     {
-    case e_MapProblem::WRONG_SIZE:
+    case c_ProblemKind::WrongSize:
         return "wrong size";
-    case e_MapProblem::OFF_PALETTE:
+    case c_ProblemKind::OffPalette:
         return "off palette";
-    case e_MapProblem::SMALL_REGIONS:
+    case c_ProblemKind::SmallRegions:
         return "small regions";
-    case e_MapProblem::TOUCHING:
+    case c_ProblemKind::Touching:
         return "touching";
     }
     return "";
@@ -47,9 +47,9 @@ std::vector<c_ReportLine> MapCheckReportLines(const c_MapCheck& check)
     {
         const bool located = !problem.positions.empty();
         const c_MapPosition first = located ? problem.positions[0] : c_MapPosition();
-        if (problem.kind == e_MapProblem::WRONG_SIZE)
+        if (problem.kind == c_ProblemKind::WrongSize)
             lines.push_back({problem.text + "\n"});
-        else if (problem.kind == e_MapProblem::OFF_PALETTE)
+        else if (problem.kind == c_ProblemKind::OffPalette)
             lines.push_back({FirstOffPalettePixelLine(first.x, first.y), located, first});
         else
         {

@@ -27,7 +27,7 @@ bool CheckMapFile(const std::string& path, const wxString& title, const c_CheckS
     check.standardSize = IsStandardMapSize(check.width, check.height);
     if (!check.standardSize)
     {
-        check.problems.push_back({e_MapProblem::WRONG_SIZE, kWrongMapSizeText, 1, {}});
+        check.problems.push_back({c_ProblemKind::WrongSize, kWrongMapSizeText, 1, {}});
         return true;
     }
     if (!reader.Start())

@@ -17,12 +17,12 @@ struct c_MapPosition
     std::uint32_t y = 0;
 };
 
-enum class e_MapProblem
+enum class c_ProblemKind
 {
-    WRONG_SIZE,
-    OFF_PALETTE,
-    SMALL_REGIONS,
-    TOUCHING
+    WrongSize,
+    OffPalette,
+    SmallRegions,
+    Touching
 };
 
 // One thing wrong with a map: what, how many times, and where first.
@@ -30,7 +30,7 @@ struct c_MapProblem
 {
     static constexpr std::size_t kPositionsShown = 10;
 
-    e_MapProblem kind = e_MapProblem::WRONG_SIZE;
+    c_ProblemKind kind = c_ProblemKind::WrongSize;
     wxString text;
     std::uint64_t count = 0;
     // Up to kPositionsShown, in row order.

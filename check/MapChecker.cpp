@@ -18,10 +18,10 @@ c_MapChecker::c_MapChecker(std::uint32_t width, const c_CheckSettings& settings)
 {
     const c_CheckRules& rules = settings.rules;
     if (rules.smallestRegion > 0)
-        m_SmallRegions = {e_MapProblem::SMALL_REGIONS,
+        m_SmallRegions = {c_ProblemKind::SmallRegions,
                           SmallRegionsText(rules.smallestRegion, rules.smallestRegionIgnoresUnpainted), 0, {}};
     for (const c_ColourPair& pair : settings.neverTouching)
-        m_Touching.push_back({e_MapProblem::TOUCHING, pair.text, 0, {}});
+        m_Touching.push_back({c_ProblemKind::Touching, pair.text, 0, {}});
 }
 
 void c_MapChecker::AddRow(const std::vector<std::uint32_t>& row)
@@ -148,7 +148,7 @@ void c_MapChecker::Finish(c_MapCheck& check)
     check.problems.clear();
     if (check.offPalette.pixels > 0)
     {
-        c_Count offPalette{e_MapProblem::OFF_PALETTE, kOffPalettePixelsText, check.offPalette.pixels,
+        c_Count offPalette{c_ProblemKind::OffPalette, kOffPalettePixelsText, check.offPalette.pixels,
                            {check.offPalette.firstPixel}};
         check.problems.push_back(ProblemOf(offPalette));
     }

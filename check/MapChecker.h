@@ -33,7 +33,7 @@ private:
     // indexes (y * width + x).
     struct c_Count
     {
-        e_MapProblem kind;
+        c_ProblemKind kind;
         wxString text;
         std::uint64_t count = 0;
         std::vector<std::uint64_t> firstPixels;

@@ -14,11 +14,11 @@
 
 namespace
 {
-enum class e_EntryRead
+enum class c_EntryRead
 {
-    ENTRY,
-    END_OF_PALETTE,
-    FAILED
+    Entry,
+    EndOfPalette,
+    Failed
 };
 
 // Nothing when the line is missing or holds no number in the 32-bit range.
@@ -34,15 +34,15 @@ std::optional<std::uint8_t> ReadComponent(std::istream& in)
     return static_cast<std::uint8_t>(static_cast<std::uint32_t>(*value) & 0xFFu);
 }
 
-e_EntryRead ReadEntry(std::istream& in, c_PaletteEntry& entry)
+c_EntryRead ReadEntry(std::istream& in, c_PaletteEntry& entry)
 {
     std::string nameLine;
     const bool gotLine = ReadTextLine(in, nameLine);
     // A read error (a folder, a failing disk) must not pass for the end.
     if (in.bad())
-        return e_EntryRead::FAILED;
+        return c_EntryRead::Failed;
     if (!gotLine)
-        return e_EntryRead::END_OF_PALETTE;
+        return c_EntryRead::EndOfPalette;
     entry.name = DecodeNarrowText(nameLine);
     // A file passed twice through a line end conversion ends its lines in
     // CR CR LF. Every carriage return at the end belongs to the line end:
@@ -51,14 +51,14 @@ e_EntryRead ReadEntry(std::istream& in, c_PaletteEntry& entry)
     while (entry.name.EndsWith("\r"))
         entry.name.RemoveLast();
     if (entry.name.empty())
-        return e_EntryRead::END_OF_PALETTE;
+        return c_EntryRead::EndOfPalette;
     const auto red = ReadComponent(in);
     const auto green = ReadComponent(in);
     const auto blue = ReadComponent(in);
     if (!red || !green || !blue)
-        return e_EntryRead::FAILED;
+        return c_EntryRead::Failed;
     entry.colour.Set(*red, *green, *blue);
-    return e_EntryRead::ENTRY;
+    return c_EntryRead::Entry;
 }
 
 std::string FormatEntry(const c_PaletteEntry& entry)
@@ -84,14 +84,14 @@ bool c_Palette::Load(const wxString& path, bool writeLog)
     while (!file.eof())
     {
         c_PaletteEntry entry;
-        const e_EntryRead outcome = ReadEntry(file, entry);
-        if (outcome == e_EntryRead::FAILED)
+        const c_EntryRead outcome = ReadEntry(file, entry);
+        if (outcome == c_EntryRead::Failed)
         {
             entries.clear();
             log.LoadFailed(path);
             return error;
         }
-        if (outcome == e_EntryRead::END_OF_PALETTE)
+        if (outcome == c_EntryRead::EndOfPalette)
         {
             log.EmptyLine();
             break;

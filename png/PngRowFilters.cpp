@@ -195,48 +195,48 @@ void UndoPaeth(const unsigned char* filtered, const unsigned char* above, unsign
 }
 
 template <int Bpp>
-void UndoFilter(e_PngFilter filter, const unsigned char* filtered, const unsigned char* above, unsigned char* out,
+void UndoFilter(c_PngFilter filter, const unsigned char* filtered, const unsigned char* above, unsigned char* out,
                 std::size_t rowBytes)
 {
     switch (filter)
     {
-    case e_PngFilter::SUB:
+    case c_PngFilter::Sub:
         UndoSub<Bpp>(filtered, out, rowBytes);
         break;
-    case e_PngFilter::UP:
+    case c_PngFilter::Up:
         UndoUp(filtered, above, out, rowBytes);
         break;
-    case e_PngFilter::AVERAGE:
+    case c_PngFilter::Average:
         UndoAverage<Bpp>(filtered, above, out, rowBytes);
         break;
-    case e_PngFilter::PAETH:
+    case c_PngFilter::Paeth:
         UndoPaeth<Bpp>(filtered, above, out, rowBytes);
         break;
-    case e_PngFilter::NONE:
+    case c_PngFilter::Unfiltered:
         UndoNone(filtered, out, rowBytes);
         break;
     }
 }
 #endif
 
-void UndoFilterBytes(e_PngFilter filter, const unsigned char* filtered, const unsigned char* above,
+void UndoFilterBytes(c_PngFilter filter, const unsigned char* filtered, const unsigned char* above,
                      unsigned char* out, std::size_t rowBytes, std::size_t bpp)
 {
     switch (filter)
     {
-    case e_PngFilter::SUB:
+    case c_PngFilter::Sub:
         UndoSubBytes(filtered, out, rowBytes, bpp);
         break;
-    case e_PngFilter::UP:
+    case c_PngFilter::Up:
         UndoUpBytes(filtered, above, out, 0, rowBytes);
         break;
-    case e_PngFilter::AVERAGE:
+    case c_PngFilter::Average:
         UndoAverageBytes(filtered, above, out, rowBytes, bpp);
         break;
-    case e_PngFilter::PAETH:
+    case c_PngFilter::Paeth:
         UndoPaethBytes(filtered, above, out, rowBytes, bpp);
         break;
-    case e_PngFilter::NONE:
+    case c_PngFilter::Unfiltered:
         UndoNone(filtered, out, rowBytes);
         break;
     }
@@ -246,18 +246,18 @@ void UndoFilterBytes(e_PngFilter filter, const unsigned char* filtered, const un
 bool UnfilterPngRow(unsigned char filterType, const unsigned char* filtered, const unsigned char* above,
                     unsigned char* out, std::size_t rowBytes, int bytesPerPixel)
 {
-    if (filterType > static_cast<unsigned char>(e_PngFilter::PAETH) || bytesPerPixel < 1 || bytesPerPixel > 8)
+    if (filterType > static_cast<unsigned char>(c_PngFilter::Paeth) || bytesPerPixel < 1 || bytesPerPixel > 8)
         return false;
-    auto filter = static_cast<e_PngFilter>(filterType);
+    auto filter = static_cast<c_PngFilter>(filterType);
     if (above == nullptr)
     {
         // Against a row of zeros Up changes nothing and Paeth always
         // predicts the left neighbour.
-        if (filter == e_PngFilter::UP)
-            filter = e_PngFilter::NONE;
-        else if (filter == e_PngFilter::PAETH)
-            filter = e_PngFilter::SUB;
-        else if (filter == e_PngFilter::AVERAGE)
+        if (filter == c_PngFilter::Up)
+            filter = c_PngFilter::Unfiltered;
+        else if (filter == c_PngFilter::Paeth)
+            filter = c_PngFilter::Sub;
+        else if (filter == c_PngFilter::Average)
         {
             UndoAverageBytes(filtered, nullptr, out, rowBytes, bytesPerPixel);
             return true;

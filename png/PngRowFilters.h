@@ -3,13 +3,13 @@
 #include <cstddef>
 
 // The five PNG row filter types.
-enum class e_PngFilter : unsigned char
+enum class c_PngFilter : unsigned char
 {
-    NONE = 0,
-    SUB = 1,
-    UP = 2,
-    AVERAGE = 3,
-    PAETH = 4
+    Unfiltered = 0,
+    Sub = 1,
+    Up = 2,
+    Average = 3,
+    Paeth = 4
 };
 
 // Undoes the filter of one row of rowBytes bytes with bytesPerPixel bytes a

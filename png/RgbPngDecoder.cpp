@@ -241,25 +241,25 @@ bool DecodeRest(std::FILE* file, const unsigned char* head, const c_PngHeader& h
 }
 }
 
-e_RgbPngDecode DecodeRgbPng(std::FILE* file, wxImage& image, const wxSize& expected, std::string& error,
+c_RgbPngDecode DecodeRgbPng(std::FILE* file, wxImage& image, const wxSize& expected, std::string& error,
                             const ProgressCallback& progress)
 {
     error.clear();
     c_PngHead head;
     if (!ReadPngHead(file, head) || !IsRgbKind(head.header))
-        return e_RgbPngDecode::OTHER_KIND;
+        return c_RgbPngDecode::OtherKind;
 
     const c_PngHeader& header = head.header;
     const std::uint64_t fileBytes = FileBytes(file);
     const std::uint64_t pixelBytes = PngPixelBytes(header);
     // A file that shrank below its head since is left to libpng to refuse.
     if (fileBytes < kPngHeadBytes || fileBytes > std::max(kSmallFileBytes, pixelBytes / kLeastImageBytesPerFileByte))
-        return e_RgbPngDecode::OTHER_KIND;
+        return c_RgbPngDecode::OtherKind;
     image = wxImage();
     error = ChangedSizeRefusal(expected, header.width, header.height);
     if (error.empty()
         && DecodeRest(file, head.bytes, header, static_cast<std::size_t>(fileBytes), image, error, progress))
-        return e_RgbPngDecode::DECODED;
+        return c_RgbPngDecode::Decoded;
     image = wxImage();
-    return e_RgbPngDecode::REFUSED;
+    return c_RgbPngDecode::Refused;
 }

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <string>
 
-enum class e_RgbPngDecode
+enum class c_RgbPngDecode
 {
-    DECODED,
-    REFUSED,
-    OTHER_KIND
+    Decoded,
+    Refused,
+    OtherKind
 };
 
 // Decodes the kinds of PNG that maps are saved in, 8-bit RGB or RGBA rows
@@ -20,11 +20,11 @@ enum class e_RgbPngDecode
 // image data is inflated in one call into the buffer that becomes the
 // image's own, and the row filters are undone there in one forward pass.
 //
-// OTHER_KIND, with the image untouched, for any other PNG, and for files so
+// OtherKind, with the image untouched, for any other PNG, and for files so
 // large beside their image that holding them whole would raise the peak
 // memory: the caller decodes those another way, from the file's start.
-// REFUSED, with an invalid image and the reason in error, for a damaged,
+// Refused, with an invalid image and the reason in error, for a damaged,
 // cut short or oversized file, and for one whose header gives another size
 // than expected (0 x 0 accepts any).
-e_RgbPngDecode DecodeRgbPng(std::FILE* file, wxImage& image, const wxSize& expected, std::string& error,
+c_RgbPngDecode DecodeRgbPng(std::FILE* file, wxImage& image, const wxSize& expected, std::string& error,
                             const ProgressCallback& progress = {});

@@ -1,3 +1,5 @@
+// Tools > Biome Coverage, Find Off-Palette Pixels and Snap Off-Palette
+// Pixels: the map's colours measured against the palette.
 #include "app/ZonePainterFrame.h"
 
 #include "common/LogText.h"
@@ -76,9 +78,4 @@ void cZonePainterFrame::OnSnapOffPalette(wxCommandEvent&)
         Log("Snap Off-Palette Pixels : no off-palette pixels to snap\n");
     else
         Log("Snapped " + Decimal(snapped) + " off-palette pixels to the palette\n");
-}
-
-void cZonePainterFrame::OnUpdateMapCommand(wxUpdateUIEvent& event)
-{
-    event.Enable(GetActiveImageFrame() != nullptr);
 }

@@ -147,7 +147,7 @@ inline c_CheckSettings TestSettings(std::uint64_t smallest, bool ignoreUnpainted
     return settings;
 }
 
-inline const c_MapProblem* FindProblem(const c_MapCheck& check, e_MapProblem kind)
+inline const c_MapProblem* FindProblem(const c_MapCheck& check, c_ProblemKind kind)
 {
     for (const c_MapProblem& problem : check.problems)
         if (problem.kind == kind)

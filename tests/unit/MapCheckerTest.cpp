@@ -22,7 +22,7 @@ c_MapCheck CheckInMemory(const c_TestMap& map, const c_CheckSettings& settings)
     return check;
 }
 
-void ExpectFound(const c_MapCheck& check, e_MapProblem kind, std::uint64_t count,
+void ExpectFound(const c_MapCheck& check, c_ProblemKind kind, std::uint64_t count,
                  const std::vector<c_MapPosition>& positions)
 {
     const c_MapProblem* problem = FindProblem(check, kind);
@@ -69,8 +69,8 @@ void ExpectWhatTheWholeMapHolds(const c_TestMap& map, const c_RuleSet& rule)
         settings.neverTouching.clear();
     const c_MapCheck check = CheckInMemory(map, settings);
     const c_Expected expected = ExpectedProblems(map, rule.smallest, rule.ignoreUnpainted, kSnow, kDesert);
-    ExpectFound(check, e_MapProblem::SMALL_REGIONS, expected.smallRegions, expected.smallRegionsAt);
-    ExpectFound(check, e_MapProblem::TOUCHING, rule.neverTouching ? expected.touching : 0, expected.touchingAt);
+    ExpectFound(check, c_ProblemKind::SmallRegions, expected.smallRegions, expected.smallRegionsAt);
+    ExpectFound(check, c_ProblemKind::Touching, rule.neverTouching ? expected.touching : 0, expected.touchingAt);
     ExpectCountsOfWholeMap(check, map, settings);
 }
 
@@ -107,7 +107,7 @@ TEST(MapChecker, FindsPairsBetweenRowsWithEachRuleAloneAndTogether)
             ExpectWhatTheWholeMapHolds(DrawnMap(rows), rule);
 
     const c_MapCheck corner = CheckInMemory(DrawnMap(maps[1]), TestSettings(0, false));
-    ExpectFound(corner, e_MapProblem::TOUCHING, 2, {{2, 1}});
+    ExpectFound(corner, c_ProblemKind::Touching, 2, {{2, 1}});
 }
 
 // Regions that meet only further down (a U, a comb, a spiral arm) are one
@@ -127,7 +127,7 @@ TEST(MapChecker, JoinsRegionsThatMeetBelow)
     // Snow: the comb (14) and the U (10); forest: the two gaps between the
     // teeth (3 each) and the rest (15).
     const c_Expected expected = ExpectedProblems(map, 14, false, kSnow, kDesert);
-    ExpectFound(check, e_MapProblem::SMALL_REGIONS, expected.smallRegions, expected.smallRegionsAt);
+    ExpectFound(check, c_ProblemKind::SmallRegions, expected.smallRegions, expected.smallRegionsAt);
     EXPECT_EQ(expected.smallRegions, 3u);
 }
 
@@ -152,8 +152,8 @@ TEST(MapChecker, ChecksMapFilesAsOtherProgramsWriteThem)
         c_MapCheck check;
         ASSERT_TRUE(CheckMapFile(dir.File(name), name, settings, check, error)) << error;
         EXPECT_TRUE(check.standardSize);
-        ExpectFound(check, e_MapProblem::SMALL_REGIONS, expected.smallRegions, expected.smallRegionsAt);
-        ExpectFound(check, e_MapProblem::TOUCHING, expected.touching, expected.touchingAt);
+        ExpectFound(check, c_ProblemKind::SmallRegions, expected.smallRegions, expected.smallRegionsAt);
+        ExpectFound(check, c_ProblemKind::Touching, expected.touching, expected.touchingAt);
         ExpectCountsOfWholeMap(check, map, settings);
     }
 }
@@ -167,7 +167,7 @@ TEST(MapChecker, ChecksOnlyTheSizeOfAMapOfAnotherSize)
     ASSERT_TRUE(CheckMapFile(dir.File("small.png"), "small.png", TestSettings(5, false), check, error));
     EXPECT_FALSE(check.standardSize);
     ASSERT_EQ(check.problems.size(), 1u);
-    EXPECT_EQ(check.problems[0].kind, e_MapProblem::WRONG_SIZE);
+    EXPECT_EQ(check.problems[0].kind, c_ProblemKind::WrongSize);
 }
 
 // A file is checked in two stages on two threads, the colours counted by
@@ -189,8 +189,8 @@ TEST(MapChecker, ChecksAFileInTwoStagesWithEachRuleAloneAndTogether)
         const c_Expected expected = ExpectedProblems(map, rule.smallest, rule.ignoreUnpainted, kSnow, kDesert);
         c_MapCheck check;
         ASSERT_TRUE(CheckMapFile(dir.File("map.png"), "map.png", settings, check, error)) << error;
-        ExpectFound(check, e_MapProblem::SMALL_REGIONS, expected.smallRegions, expected.smallRegionsAt);
-        ExpectFound(check, e_MapProblem::TOUCHING, rule.neverTouching ? expected.touching : 0, expected.touchingAt);
+        ExpectFound(check, c_ProblemKind::SmallRegions, expected.smallRegions, expected.smallRegionsAt);
+        ExpectFound(check, c_ProblemKind::Touching, rule.neverTouching ? expected.touching : 0, expected.touchingAt);
         ExpectCountsOfWholeMap(check, map, settings);
     }
 }

@@ -52,7 +52,7 @@ std::string PngOf(const c_MapFile& map)
 }
 
 // The decoder's verdict on the bytes; error holds its reason.
-e_RgbPngDecode Decode(const TempDir& dir, const std::string& bytes, wxImage& image, std::string& error)
+c_RgbPngDecode Decode(const TempDir& dir, const std::string& bytes, wxImage& image, std::string& error)
 {
     const std::string path = dir.File("map.png");
     WriteWholeFile(path, bytes);
@@ -145,7 +145,7 @@ TEST(RgbPngDecoder, DecodesEveryFilterAndChunkLayoutAsLibpngDoes)
         ASSERT_TRUE(expected.IsOk());
         wxImage image;
         std::string error;
-        ASSERT_EQ(Decode(dir, bytes, image, error), e_RgbPngDecode::DECODED) << error;
+        ASSERT_EQ(Decode(dir, bytes, image, error), c_RgbPngDecode::Decoded) << error;
         EXPECT_TRUE(error.empty());
         EXPECT_TRUE(SamePixels(image, expected));
     }
@@ -208,7 +208,7 @@ TEST(RgbPngDecoder, DamagedFilesAreRefusedWithTheReason)
         SCOPED_TRACE(c.name);
         wxImage image(8, 8, true);
         std::string error;
-        EXPECT_EQ(Decode(dir, c.bytes, image, error), e_RgbPngDecode::REFUSED);
+        EXPECT_EQ(Decode(dir, c.bytes, image, error), c_RgbPngDecode::Refused);
         EXPECT_FALSE(image.IsOk());
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
 
@@ -253,7 +253,7 @@ TEST(RgbPngDecoder, LeavesOtherKindsAndLargeFilesToLibpng)
         const wxImage before(3, 2, true);
         wxImage image = before;
         std::string error;
-        EXPECT_EQ(Decode(dir, c.bytes, image, error), e_RgbPngDecode::OTHER_KIND);
+        EXPECT_EQ(Decode(dir, c.bytes, image, error), c_RgbPngDecode::OtherKind);
         EXPECT_TRUE(image.IsSameAs(before));
     }
 
