@@ -21,7 +21,11 @@ c_MapChecker::c_MapChecker(std::uint32_t width, const c_CheckSettings& settings)
         m_SmallRegions = {c_ProblemKind::SmallRegions,
                           SmallRegionsText(rules.smallestRegion, rules.smallestRegionIgnoresUnpainted), 0, {}};
     for (const c_ColourPair& pair : settings.neverTouching)
+    {
         m_Touching.push_back({c_ProblemKind::Touching, pair.text, 0, {}});
+        m_PairColours.push_back(pair.first);
+        m_PairColours.push_back(pair.second);
+    }
 }
 
 void c_MapChecker::AddRow(const std::vector<std::uint32_t>& row)
@@ -40,8 +44,6 @@ void c_MapChecker::Tally(const std::vector<c_RegionRun>& runs, std::uint64_t row
 void c_MapChecker::CountRow(const std::vector<std::uint32_t>& row, std::vector<c_RegionRun>& runs)
 {
     SplitIntoRuns(row, runs);
-    if (m_TracksRegions)
-        Tally(runs, m_Row);
     if (!m_Touching.empty())
     {
         CheckNeighbours(m_RunsAbove, runs);
@@ -61,6 +63,8 @@ void c_MapChecker::TrackRegions(const std::vector<c_RegionRun>& runs)
 
 void c_MapChecker::RegionFinished(const c_FinishedRegion& region)
 {
+    // A region holds many runs: counting its colour once costs less.
+    m_Tally.Add(region.colour, region.pixels, region.firstPixel);
     const c_CheckRules& rules = m_Settings.rules;
     if (region.pixels >= rules.smallestRegion)
         return;
@@ -70,6 +74,11 @@ void c_MapChecker::RegionFinished(const c_FinishedRegion& region)
     Found(m_SmallRegions, 1, region.firstPixel);
     if (m_SmallRegions.firstPixels.size() >= kKept)
         KeepFirst(m_SmallRegions);
+}
+
+bool c_MapChecker::InSomePair(std::uint32_t colour) const
+{
+    return std::find(m_PairColours.begin(), m_PairColours.end(), colour) != m_PairColours.end();
 }
 
 int c_MapChecker::ForbiddenPair(std::uint32_t a, std::uint32_t b) const
@@ -83,8 +92,9 @@ int c_MapChecker::ForbiddenPair(std::uint32_t a, std::uint32_t b) const
 
 void c_MapChecker::Found(c_Count& count, std::uint64_t pixels, std::uint64_t firstPixel)
 {
-    for (std::uint64_t i = 0; i < pixels && count.firstPixels.size() < kKept; ++i)
-        count.firstPixels.push_back(firstPixel + i);
+    const std::uint64_t end = std::min(firstPixel + pixels, count.shownBelow);
+    for (std::uint64_t pixel = firstPixel; pixel < end && count.firstPixels.size() < kKept; ++pixel)
+        count.firstPixels.push_back(pixel);
     count.count += pixels;
 }
 
@@ -104,6 +114,8 @@ void c_MapChecker::CheckNeighbours(const std::vector<c_RegionRun>& above, const 
     std::size_t first = 0;
     for (const c_RegionRun& run : runs)
     {
+        if (!InSomePair(run.colour))
+            continue;
         while (first < above.size() && above[first].end <= run.start)
             ++first;
         for (std::size_t j = first; j < above.size() && above[j].start < run.end; ++j)
@@ -125,8 +137,11 @@ void c_MapChecker::KeepFirst(c_Count& count)
     // A pixel can be the right pixel of one pair and the lower of another.
     std::sort(count.firstPixels.begin(), count.firstPixels.end());
     count.firstPixels.erase(std::unique(count.firstPixels.begin(), count.firstPixels.end()), count.firstPixels.end());
-    if (count.firstPixels.size() > c_MapProblem::kPositionsShown)
+    if (count.firstPixels.size() >= c_MapProblem::kPositionsShown)
+    {
         count.firstPixels.resize(c_MapProblem::kPositionsShown);
+        count.shownBelow = count.firstPixels.back();
+    }
 }
 
 c_MapProblem c_MapChecker::ProblemOf(c_Count& count) const

@@ -21,8 +21,8 @@ public:
     void AddRow(const std::vector<std::uint32_t>& row);
     // The same in two stages that may run on two threads, each taking the
     // rows in order: the first splits a row into its runs and checks them
-    // against the row above; the second tracks the regions. The colours
-    // are counted by the stage with less to do.
+    // against the row above; the second tracks the regions and counts the
+    // colours (by region where regions are tracked).
     void CountRow(const std::vector<std::uint32_t>& row, std::vector<c_RegionRun>& runs);
     void TrackRegions(const std::vector<c_RegionRun>& runs);
     // After the last row: fills in the coverage and the problems.
@@ -37,10 +37,14 @@ private:
         wxString text;
         std::uint64_t count = 0;
         std::vector<std::uint64_t> firstPixels;
+        // Once as many positions as are shown are kept, only those before
+        // the last of them can still be shown.
+        std::uint64_t shownBelow = UINT64_MAX;
     };
 
     void RegionFinished(const c_FinishedRegion& region);
     void CheckNeighbours(const std::vector<c_RegionRun>& above, const std::vector<c_RegionRun>& runs);
+    bool InSomePair(std::uint32_t colour) const;
     int ForbiddenPair(std::uint32_t a, std::uint32_t b) const;
     void Found(c_Count& count, std::uint64_t pixels, std::uint64_t firstPixel);
     static void KeepFirst(c_Count& count);
@@ -57,10 +61,10 @@ private:
     std::vector<c_RegionRun> m_Runs;
     std::vector<c_RegionRun> m_RunsAbove;
     std::vector<c_Count> m_Touching;
+    std::vector<std::uint32_t> m_PairColours;
     // The second stage's.
     std::uint64_t m_SecondRow = 0;
     c_RegionTracker m_Regions;
     c_Count m_SmallRegions;
-    // The first stage's while regions are tracked, else the second's.
     c_ColourTally m_Tally;
 };
