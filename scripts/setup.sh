@@ -4,7 +4,8 @@
 #
 #   setup.sh          building, starting and the quick test run
 #   setup.sh --bench  and the benchmarks
-#   setup.sh --full   and the benchmarks and the fuzz targets (clang)
+#   setup.sh --full   and the benchmarks, the fuzz targets (clang) and the
+#                     Debian package's checks (lintian, man)
 set -euo pipefail
 
 packages=(
@@ -12,13 +13,12 @@ packages=(
   libwxgtk3.2-dev libpng-dev libjpeg-dev zlib1g-dev libdeflate-dev libisal-dev nlohmann-json3-dev
   libgtest-dev
   xvfb xauth libxtst-dev desktop-file-utils
-  lintian man-db
   ccache
 )
 case "${1:-}" in
   "") ;;
   --bench) packages+=(libbenchmark-dev) ;;
-  --full) packages+=(libbenchmark-dev clang libclang-rt-14-dev) ;;
+  --full) packages+=(libbenchmark-dev clang libclang-rt-14-dev lintian man-db) ;;
   *) echo "usage: $0 [--bench|--full]" >&2; exit 2 ;;
 esac
 [ "${ZP_WITH_TOOLS:-0}" = 1 ] && packages+=(imagemagick libvips-tools pngcheck time)

@@ -52,8 +52,13 @@ run_suite() {
 
 "$root/scripts/build.sh" -DZP_BUILD_BENCH=OFF
 start_displays
-run_suite "${ZP_BUILD_DIR:-$root/build}"
-[ "$full" = 1 ] || exit 0
+if [ "$full" = 1 ]; then
+  run_suite "${ZP_BUILD_DIR:-$root/build}"
+else
+  # The Debian package's checks need lintian and man: the full run's.
+  run_suite "${ZP_BUILD_DIR:-$root/build}" -LE package
+  exit 0
+fi
 
 # Under the sanitizers every GUI case is several times slower: they take
 # one display in turn, so that timing never depends on a crowded machine.
