@@ -1,25 +1,16 @@
 #!/bin/sh
 # Runs a GUI test binary on an X display of its own.
 #
-# scripts/test.sh starts several virtual displays and names them in
-# ZP_TEST_DISPLAYS; each GUI test takes the first one no other test holds
-# (a lock per display, held until the test and its children end), so that
-# tests run side by side without seeing each other's windows. Run any other
-# way (ctest under one xvfb-run), the tests take the one display in turn.
-lock_of() {
-  echo "${TMPDIR:-/tmp}/zone-painter-display$1.lock"
-}
-if [ -n "${ZP_TEST_DISPLAYS:-}" ]; then
-  while :; do
-    for id in $ZP_TEST_DISPLAYS; do
-      exec 9>"$(lock_of ":$id")"
-      if flock -n 9; then
-        DISPLAY=":$id"
-        export DISPLAY
-        exec "$@"
-      fi
-    done
-    sleep 0.05
-  done
+# scripts/test.sh starts one virtual display per core and gives ctest a
+# resource file naming them: ctest starts a GUI entry only when a display is
+# free and names it in CTEST_RESOURCE_GROUP_0_DISPLAY ("id:99,slots:1"), so
+# that entries run side by side without seeing each other's windows and
+# none waits for a display once started. Run any other way (ctest under one
+# xvfb-run), the entries take the one display in turn.
+if [ -n "${CTEST_RESOURCE_GROUP_0_DISPLAY:-}" ]; then
+  id=${CTEST_RESOURCE_GROUP_0_DISPLAY#id:}
+  DISPLAY=":${id%%,*}"
+  export DISPLAY
+  exec "$@"
 fi
-exec flock "$(lock_of "${DISPLAY:-none}")" "$@"
+exec flock "${TMPDIR:-/tmp}/zone-painter-display${DISPLAY:-none}.lock" "$@"
