@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 #include "unit/MapCheckFixture.h"
 #include "unit/PngFileBuilder.h"
+#include "unit/ReusedMapMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,31 @@ void WriteMap(const c_TestMap& map, const std::string& path)
 {
     std::string error;
     ASSERT_TRUE(EncodePng(ImageOf(map), path, error)) << error;
+}
+
+// A map's file as the program writes it; empty when it cannot be written.
+std::string MapFileBytes(const wxImage& image)
+{
+    const TempDir dir;
+    std::string error;
+    if (!EncodePng(image, dir.File("map.png"), error))
+    {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    return ReadWholeFile(dir.File("map.png"));
+}
+
+// A 4K map of Forest alone. Its file is made once for all the tests that
+// only read it.
+void WriteCleanMap(const TempDir& dir)
+{
+    static const std::string bytes = [] {
+        wxImage forest(4096, 4096, false);
+        forest.SetRGB(wxRect(0, 0, 4096, 4096), RedOf(kForest), GreenOf(kForest), BlueOf(kForest));
+        return MapFileBytes(forest);
+    }();
+    WriteWholeFile(dir.File("clean.png"), bytes);
 }
 
 bool HasLine(const std::string& text, const std::string& line)
@@ -113,10 +139,67 @@ private:
     std::string m_Why;
 };
 
-// Noise across the top rows, so that each mask is tens of KiB.
-c_TestMap NoisyMap()
+// A 4K map's file with top's rows first and Forest below, the rows
+// unfiltered and deflated at level 1 a row at a time: the program's own
+// writer deflates noise at level 9, which is slow.
+std::string QuickMapFileBytes(const c_TestMap& top)
 {
-    return SpeckledMap(4096, 4096, 0, 0, 4096, 40, 7);
+    constexpr std::uint32_t side = 4096;
+    std::vector<unsigned char> row(1 + 3 * side);
+    std::vector<unsigned char> packed(deflateBound(nullptr, row.size()) + 64);
+    std::string stream;
+    z_stream zlib{};
+    deflateInit(&zlib, 1);
+    for (std::uint32_t y = 0; y < side; ++y)
+    {
+        for (std::uint32_t x = 0; x < side; ++x)
+        {
+            const std::uint32_t colour = y < top.height ? top.At(x, y) : kForest;
+            row[1 + 3 * x] = RedOf(colour);
+            row[2 + 3 * x] = GreenOf(colour);
+            row[3 + 3 * x] = BlueOf(colour);
+        }
+        zlib.next_in = row.data();
+        zlib.avail_in = static_cast<uInt>(row.size());
+        const int flush = y + 1 < side ? Z_NO_FLUSH : Z_FINISH;
+        do
+        {
+            zlib.next_out = packed.data();
+            zlib.avail_out = static_cast<uInt>(packed.size());
+            deflate(&zlib, flush);
+            stream.append(reinterpret_cast<const char*>(packed.data()), packed.size() - zlib.avail_out);
+        } while (zlib.avail_out == 0 || (flush == Z_FINISH && zlib.avail_in > 0));
+    }
+    deflateEnd(&zlib);
+    return kPngSignature + PngHeaderChunk(side, side, 8, 2) + PngChunk("IDAT", stream) + PngChunk("IEND", "");
+}
+
+// Noise across the top rows, so that each mask is tens of KiB: its file,
+// made once for the tests that read it, and its off-palette pixels (the
+// rows below are Forest).
+struct c_NoisyMap
+{
+    c_NoisyMap()
+    {
+        const c_TestMap top = SpeckledMap(4096, 40, 0, 0, 4096, 40, 7);
+        file = QuickMapFileBytes(top);
+        for (std::size_t i = top.pixels.size(); i-- > 0;)
+            if (top.pixels[i] == kOffPalette)
+            {
+                ++offPalette;
+                firstOffPalette = i;
+            }
+    }
+
+    std::string file;
+    std::uint64_t offPalette = 0;
+    std::size_t firstOffPalette = 0;
+};
+
+const c_NoisyMap& NoisyMap()
+{
+    static const c_NoisyMap map;
+    return map;
 }
 
 // A palette with every colour of the noisy map.
@@ -127,7 +210,7 @@ const char* const kEveryColourPalette = "Forest\n0\n64\n0\nSnow\n255\n255\n255\n
 TEST(CommandLine, AMapThatPassesGivesTheWindowsLogLinesAndWritesNothing)
 {
     TempDir dir;
-    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    WriteCleanMap(dir);
     const std::set<std::string> before = FilesIn(dir.Path());
     const c_Run run = RunProgram(dir, "--check clean.png");
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -153,7 +236,7 @@ TEST(CommandLine, ProblemsComeBackInTheJsonWithTheirCounts)
     const nlohmann::json& checked = report["maps"][0];
     EXPECT_EQ(checked["file"], "speckled map.png");
     EXPECT_EQ(checked["width"], 4096);
-    const c_Expected expected = ExpectedProblems(map, 4, true, kSnow, kDesert);
+    const c_Expected expected = ExpectedProblemsOfPatch(300, 400, 90, 70, 9, 4, true, kSnow, kDesert);
     std::set<std::string> kinds;
     for (const nlohmann::json& problem : checked["problems"])
     {
@@ -180,7 +263,7 @@ TEST(CommandLine, ProblemsComeBackInTheJsonWithTheirCounts)
 TEST(CommandLine, UnreadableFilesAndWrongArgumentsExitWithTwo)
 {
     TempDir dir;
-    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    WriteCleanMap(dir);
     WriteWholeFile(dir.File("text.png"), "not a picture");
     WriteWholeFile(dir.File("bad.rules"), "smallest region = 10\nsmallest = 3\n");
     WriteWholeFile(dir.File("lava.rules"), "never touching = Snow | Lava\n");
@@ -213,7 +296,7 @@ TEST(CommandLine, UnreadableFilesAndWrongArgumentsExitWithTwo)
 TEST(CommandLine, TakesThePaletteOfTheWorkingFolderOrTheOneGiven)
 {
     TempDir dir;
-    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    WriteCleanMap(dir);
     WriteWholeFile(dir.File("zone_painter.pal"), "Jungle\n0\n64\n0\n");
     WriteWholeFile(dir.File("other.pal"), "Moss\n0\n64\n0\nIce\n200\n200\n255\n");
     EXPECT_TRUE(HasLine(RunProgram(dir, "--check clean.png").out, "Jungle : 16777216 pixels (100.00 %)"));
@@ -236,6 +319,8 @@ TEST(CommandLine, HelpAndVersion)
 
 TEST(CommandLine, MasksHaveOneGreyFilePerEntryWithSafeUniqueNames)
 {
+    // The map's file, then each mask read in, is a 4K image.
+    const c_ReusedMapMemory reused;
     TempDir dir;
     const c_TestMap map = SpeckledMap(4096, 4096, 10, 20, 50, 40, 3);
     WriteMap(map, dir.File("map.png"));
@@ -253,9 +338,10 @@ TEST(CommandLine, MasksHaveOneGreyFilePerEntryWithSafeUniqueNames)
         wxImage mask;
         ASSERT_TRUE(mask.LoadFile(dir.File("masks/") + name, wxBITMAP_TYPE_PNG)) << name;
         ASSERT_EQ(mask.GetWidth(), 4096);
+        const unsigned char* grey = mask.GetData();
         std::size_t wrong = 0;
         for (std::size_t i = 0; i < map.pixels.size(); ++i)
-            wrong += mask.GetData()[3 * i] != (map.pixels[i] == colour ? 255 : 0);
+            wrong += grey[3 * i] != (map.pixels[i] == colour ? 255 : 0);
         EXPECT_EQ(wrong, 0u) << name;
     }
 }
@@ -299,7 +385,7 @@ TEST(CommandLine, FindsPairsBetweenRowsWithEachRuleAloneAndTogether)
 TEST(CommandLine, DamagedMapsAreRefusedWithAReasonThatIsText)
 {
     TempDir dir;
-    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    WriteCleanMap(dir);
     const std::string clean = ReadWholeFile(dir.File("clean.png"));
     const std::size_t afterHeader = kPngSignature.size() + 25;
     std::string badCrc = clean;
@@ -307,11 +393,10 @@ TEST(CommandLine, DamagedMapsAreRefusedWithAReasonThatIsText)
     badCrc.replace(afterHeader + 4, 4, "\x1b[2J");
     std::string unknownCritical = clean;
     unknownCritical.insert(afterHeader, PngChunk("\x1b[2J", ""));
-    std::string blackRows;
-    for (int y = 0; y < 4096; ++y)
-        blackRows += std::string(1 + 3 * 4096, '\0');
+    // Black rows with no filter are all zeros; one zero more follows them.
+    const std::string blackRowsAndOneByte(std::size_t(4096) * (1 + 3 * 4096) + 1, '\0');
     const std::string moreThanTheRows = kPngSignature + PngHeaderChunk(4096, 4096, 8, 2)
-        + PngChunk("IDAT", Deflated(blackRows + std::string(1, '\0'))) + PngChunk("IEND", "");
+        + PngChunk("IDAT", Deflated(blackRowsAndOneByte, 1)) + PngChunk("IEND", "");
     const struct
     {
         const char* name;
@@ -337,7 +422,7 @@ TEST(CommandLine, DamagedMapsAreRefusedWithAReasonThatIsText)
 TEST(CommandLine, MasksOnAFullDiskAreAllOrNothing)
 {
     TempDir dir;
-    WriteMap(NoisyMap(), dir.File("map.png"));
+    WriteWholeFile(dir.File("map.png"), NoisyMap().file);
     WriteWholeFile(dir.File("every.pal"), kEveryColourPalette);
     ASSERT_EQ(RunProgram(dir, "--masks roomy --palette every.pal map.png").exitCode, 0);
     const std::set<std::string> newMasks = FilesIn(dir.File("roomy"));
@@ -366,16 +451,10 @@ TEST(CommandLine, MasksOnAFullDiskAreAllOrNothing)
 TEST(CommandLine, MasksTellOfPixelsInNoMask)
 {
     TempDir dir;
-    const c_TestMap map = NoisyMap();
-    WriteMap(map, dir.File("map.png"));
-    std::uint64_t offPalette = 0;
-    std::size_t first = 0;
-    for (std::size_t i = map.pixels.size(); i-- > 0;)
-        if (map.pixels[i] == kOffPalette)
-        {
-            ++offPalette;
-            first = i;
-        }
+    const c_NoisyMap& map = NoisyMap();
+    WriteWholeFile(dir.File("map.png"), map.file);
+    const std::uint64_t offPalette = map.offPalette;
+    const std::size_t first = map.firstOffPalette;
     const c_Run run = RunProgram(dir, "--masks masks map.png");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "zone_painter: map.png: Off-palette pixels : " + std::to_string(offPalette)
@@ -395,7 +474,7 @@ TEST(CommandLine, MasksTellOfPixelsInNoMask)
 TEST(CommandLine, ReadsAndWritesNoSettings)
 {
     TempDir dir;
-    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    WriteCleanMap(dir);
     const std::string settings = dir.File("config/zone-painter");
     ASSERT_EQ(std::system(("mkdir -p " + ShellQuoted(settings) + " " + ShellQuoted(dir.File("home"))).c_str()), 0);
     WriteWholeFile(settings + "/settings.ini", "[Window\n}}}\n");
