@@ -1,6 +1,7 @@
 // Runs the real program the way a build pipeline does: no display, a
 // working folder of its own, exit code and standard output read back.
 #include "ProgramRun.h"
+#include "SharedMapFiles.h"
 #include "png/PngCodec.h"
 #include "support/TempDir.h"
 #include "unit/MapCheckFixture.h"
@@ -34,48 +35,10 @@ c_Run RunProgram(const TempDir& dir, const std::string& arguments, const std::st
     return RunZonePainter(dir, arguments, environment);
 }
 
-std::set<std::string> FilesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* dir = opendir(folder.c_str()))
-    {
-        while (const dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.')
-                names.insert(entry->d_name);
-        closedir(dir);
-    }
-    return names;
-}
-
 void WriteMap(const c_TestMap& map, const std::string& path)
 {
     std::string error;
     ASSERT_TRUE(EncodePng(ImageOf(map), path, error)) << error;
-}
-
-// A map's file as the program writes it; empty when it cannot be written.
-std::string MapFileBytes(const wxImage& image)
-{
-    const TempDir dir;
-    std::string error;
-    if (!EncodePng(image, dir.File("map.png"), error))
-    {
-        ADD_FAILURE() << error;
-        return {};
-    }
-    return ReadWholeFile(dir.File("map.png"));
-}
-
-// A 4K map of Forest alone. Its file is made once for all the tests that
-// only read it.
-void WriteCleanMap(const TempDir& dir)
-{
-    static const std::string bytes = [] {
-        wxImage forest(4096, 4096, false);
-        forest.SetRGB(wxRect(0, 0, 4096, 4096), RedOf(kForest), GreenOf(kForest), BlueOf(kForest));
-        return MapFileBytes(forest);
-    }();
-    WriteWholeFile(dir.File("clean.png"), bytes);
 }
 
 bool HasLine(const std::string& text, const std::string& line)
@@ -104,7 +67,7 @@ std::map<std::string, std::string> FolderContents(const std::string& folder)
 std::uint64_t BytesOfFiles(const std::string& folder)
 {
     std::uint64_t bytes = 0;
-    for (const std::string& name : FilesIn(folder))
+    for (const std::string& name : FilesInFolder(folder))
         bytes += ReadWholeFile(folder + "/" + name).size();
     return bytes;
 }
@@ -139,69 +102,6 @@ private:
     std::string m_Why;
 };
 
-// A 4K map's file with top's rows first and Forest below, the rows
-// unfiltered and deflated at level 1 a row at a time: the program's own
-// writer deflates noise at level 9, which is slow.
-std::string QuickMapFileBytes(const c_TestMap& top)
-{
-    constexpr std::uint32_t side = 4096;
-    std::vector<unsigned char> row(1 + 3 * side);
-    std::vector<unsigned char> packed(deflateBound(nullptr, row.size()) + 64);
-    std::string stream;
-    z_stream zlib{};
-    deflateInit(&zlib, 1);
-    for (std::uint32_t y = 0; y < side; ++y)
-    {
-        for (std::uint32_t x = 0; x < side; ++x)
-        {
-            const std::uint32_t colour = y < top.height ? top.At(x, y) : kForest;
-            row[1 + 3 * x] = RedOf(colour);
-            row[2 + 3 * x] = GreenOf(colour);
-            row[3 + 3 * x] = BlueOf(colour);
-        }
-        zlib.next_in = row.data();
-        zlib.avail_in = static_cast<uInt>(row.size());
-        const int flush = y + 1 < side ? Z_NO_FLUSH : Z_FINISH;
-        do
-        {
-            zlib.next_out = packed.data();
-            zlib.avail_out = static_cast<uInt>(packed.size());
-            deflate(&zlib, flush);
-            stream.append(reinterpret_cast<const char*>(packed.data()), packed.size() - zlib.avail_out);
-        } while (zlib.avail_out == 0 || (flush == Z_FINISH && zlib.avail_in > 0));
-    }
-    deflateEnd(&zlib);
-    return kPngSignature + PngHeaderChunk(side, side, 8, 2) + PngChunk("IDAT", stream) + PngChunk("IEND", "");
-}
-
-// Noise across the top rows, so that each mask is tens of KiB: its file,
-// made once for the tests that read it, and its off-palette pixels (the
-// rows below are Forest).
-struct c_NoisyMap
-{
-    c_NoisyMap()
-    {
-        const c_TestMap top = SpeckledMap(4096, 40, 0, 0, 4096, 40, 7);
-        file = QuickMapFileBytes(top);
-        for (std::size_t i = top.pixels.size(); i-- > 0;)
-            if (top.pixels[i] == kOffPalette)
-            {
-                ++offPalette;
-                firstOffPalette = i;
-            }
-    }
-
-    std::string file;
-    std::uint64_t offPalette = 0;
-    std::size_t firstOffPalette = 0;
-};
-
-const c_NoisyMap& NoisyMap()
-{
-    static const c_NoisyMap map;
-    return map;
-}
-
 // A palette with every colour of the noisy map.
 const char* const kEveryColourPalette = "Forest\n0\n64\n0\nSnow\n255\n255\n255\nDesert\n255\n228\n119\n"
                                         "Rust\n1\n2\n3\n";
@@ -211,7 +111,7 @@ TEST(CommandLine, AMapThatPassesGivesTheWindowsLogLinesAndWritesNothing)
 {
     TempDir dir;
     WriteCleanMap(dir);
-    const std::set<std::string> before = FilesIn(dir.Path());
+    const std::set<std::string> before = FilesInFolder(dir.Path());
     const c_Run run = RunProgram(dir, "--check clean.png");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -219,7 +119,7 @@ TEST(CommandLine, AMapThatPassesGivesTheWindowsLogLinesAndWritesNothing)
                              "Forest : 16777216 pixels (100.00 %)", "Snow : 0 pixels (0.00 %)",
                              "Off palette : 0 pixels (0.00 %)", "Off-palette pixels : 0", "Result : PASSED"})
         EXPECT_TRUE(HasLine(run.out, line)) << line << " not in\n" << run.out;
-    EXPECT_EQ(FilesIn(dir.Path()), before);
+    EXPECT_EQ(FilesInFolder(dir.Path()), before);
 }
 
 TEST(CommandLine, ProblemsComeBackInTheJsonWithTheirCounts)
@@ -329,7 +229,7 @@ TEST(CommandLine, MasksHaveOneGreyFilePerEntryWithSafeUniqueNames)
     const c_Run run = RunProgram(dir, "--masks masks --palette names.pal map.png");
     // The speckles' off-palette colour is in no mask.
     ASSERT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_EQ(FilesIn(dir.File("masks")),
+    EXPECT_EQ(FilesInFolder(dir.File("masks")),
               (std::set<std::string>{"Snow_Ice.png", "desert.png", "Desert-2.png", "Unpainted-2.png", "unpainted.png"}));
     const std::pair<const char*, std::uint32_t> masks[] = {
         {"Snow_Ice.png", kSnow}, {"Desert-2.png", kDesert}, {"Unpainted-2.png", kForest}, {"unpainted.png", 0}};
@@ -425,7 +325,7 @@ TEST(CommandLine, MasksOnAFullDiskAreAllOrNothing)
     WriteWholeFile(dir.File("map.png"), NoisyMap().file);
     WriteWholeFile(dir.File("every.pal"), kEveryColourPalette);
     ASSERT_EQ(RunProgram(dir, "--masks roomy --palette every.pal map.png").exitCode, 0);
-    const std::set<std::string> newMasks = FilesIn(dir.File("roomy"));
+    const std::set<std::string> newMasks = FilesInFolder(dir.File("roomy"));
     const std::uint64_t bytes = BytesOfFiles(dir.File("roomy"));
     const c_SmallDisk disk(dir.File("full"), bytes / 2 / 1024);
     if (!disk.Mounted())
@@ -460,7 +360,7 @@ TEST(CommandLine, MasksTellOfPixelsInNoMask)
     EXPECT_EQ(run.err, "zone_painter: map.png: Off-palette pixels : " + std::to_string(offPalette)
                            + " (in no mask)\nzone_painter: map.png: First off-palette pixel : X : "
                            + std::to_string(first % 4096) + " Y : " + std::to_string(first / 4096) + "\n");
-    EXPECT_EQ(FilesIn(dir.File("masks")).size(), 6u);
+    EXPECT_EQ(FilesInFolder(dir.File("masks")).size(), 6u);
     EXPECT_TRUE(HasLine(run.out, "Wrote masks/unpainted.png")) << run.out;
 
     WriteWholeFile(dir.File("every.pal"), kEveryColourPalette);
