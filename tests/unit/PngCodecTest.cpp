@@ -338,9 +338,8 @@ TEST(PngCodec, SavedMapsReadBackAsTheSamePixelsAtEightBits)
 {
     TempDir dir;
     // Large images are deflated in two halves at once, joined into one
-    // stream; noise makes the second half give up and the first carry on.
-    // Deflating noise at level 9 is slow: it is only as large as needs be
-    // for its second half to outgrow the output that half may keep.
+    // stream; noise (no larger than needed: level 9 is slow on it) makes
+    // the second half give up and the first carry on.
     const struct
     {
         const char* name;
