@@ -1,10 +1,12 @@
 // Runs the real program the way a build pipeline does: no display, a
 // working folder of its own, exit code and standard output read back.
 #include "ProgramRun.h"
+#include "SharedMapFiles.h"
 #include "png/PngCodec.h"
 #include "support/TempDir.h"
 #include "unit/MapCheckFixture.h"
 #include "unit/PngFileBuilder.h"
+#include "unit/ReusedMapMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +33,6 @@ using c_Run = c_ProgramRun;
 c_Run RunProgram(const TempDir& dir, const std::string& arguments, const std::string& environment = "")
 {
     return RunZonePainter(dir, arguments, environment);
-}
-
-std::set<std::string> FilesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* dir = opendir(folder.c_str()))
-    {
-        while (const dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.')
-                names.insert(entry->d_name);
-        closedir(dir);
-    }
-    return names;
 }
 
 void WriteMap(const c_TestMap& map, const std::string& path)
@@ -78,7 +67,7 @@ std::map<std::string, std::string> FolderContents(const std::string& folder)
 std::uint64_t BytesOfFiles(const std::string& folder)
 {
     std::uint64_t bytes = 0;
-    for (const std::string& name : FilesIn(folder))
+    for (const std::string& name : FilesInFolder(folder))
         bytes += ReadWholeFile(folder + "/" + name).size();
     return bytes;
 }
@@ -113,12 +102,6 @@ private:
     std::string m_Why;
 };
 
-// Noise across the top rows, so that each mask is tens of KiB.
-c_TestMap NoisyMap()
-{
-    return SpeckledMap(4096, 4096, 0, 0, 4096, 40, 7);
-}
-
 // A palette with every colour of the noisy map.
 const char* const kEveryColourPalette = "Forest\n0\n64\n0\nSnow\n255\n255\n255\nDesert\n255\n228\n119\n"
                                         "Rust\n1\n2\n3\n";
@@ -127,8 +110,8 @@ const char* const kEveryColourPalette = "Forest\n0\n64\n0\nSnow\n255\n255\n255\n
 TEST(CommandLine, AMapThatPassesGivesTheWindowsLogLinesAndWritesNothing)
 {
     TempDir dir;
-    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
-    const std::set<std::string> before = FilesIn(dir.Path());
+    WriteCleanMap(dir);
+    const std::set<std::string> before = FilesInFolder(dir.Path());
     const c_Run run = RunProgram(dir, "--check clean.png");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -136,7 +119,7 @@ TEST(CommandLine, AMapThatPassesGivesTheWindowsLogLinesAndWritesNothing)
                              "Forest : 16777216 pixels (100.00 %)", "Snow : 0 pixels (0.00 %)",
                              "Off palette : 0 pixels (0.00 %)", "Off-palette pixels : 0", "Result : PASSED"})
         EXPECT_TRUE(HasLine(run.out, line)) << line << " not in\n" << run.out;
-    EXPECT_EQ(FilesIn(dir.Path()), before);
+    EXPECT_EQ(FilesInFolder(dir.Path()), before);
 }
 
 TEST(CommandLine, ProblemsComeBackInTheJsonWithTheirCounts)
@@ -153,7 +136,7 @@ TEST(CommandLine, ProblemsComeBackInTheJsonWithTheirCounts)
     const nlohmann::json& checked = report["maps"][0];
     EXPECT_EQ(checked["file"], "speckled map.png");
     EXPECT_EQ(checked["width"], 4096);
-    const c_Expected expected = ExpectedProblems(map, 4, true, kSnow, kDesert);
+    const c_Expected expected = ExpectedProblemsOfPatch(300, 400, 90, 70, 9, 4, true, kSnow, kDesert);
     std::set<std::string> kinds;
     for (const nlohmann::json& problem : checked["problems"])
     {
@@ -180,7 +163,7 @@ TEST(CommandLine, ProblemsComeBackInTheJsonWithTheirCounts)
 TEST(CommandLine, UnreadableFilesAndWrongArgumentsExitWithTwo)
 {
     TempDir dir;
-    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    WriteCleanMap(dir);
     WriteWholeFile(dir.File("text.png"), "not a picture");
     WriteWholeFile(dir.File("bad.rules"), "smallest region = 10\nsmallest = 3\n");
     WriteWholeFile(dir.File("lava.rules"), "never touching = Snow | Lava\n");
@@ -213,7 +196,7 @@ TEST(CommandLine, UnreadableFilesAndWrongArgumentsExitWithTwo)
 TEST(CommandLine, TakesThePaletteOfTheWorkingFolderOrTheOneGiven)
 {
     TempDir dir;
-    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    WriteCleanMap(dir);
     WriteWholeFile(dir.File("zone_painter.pal"), "Jungle\n0\n64\n0\n");
     WriteWholeFile(dir.File("other.pal"), "Moss\n0\n64\n0\nIce\n200\n200\n255\n");
     EXPECT_TRUE(HasLine(RunProgram(dir, "--check clean.png").out, "Jungle : 16777216 pixels (100.00 %)"));
@@ -236,6 +219,8 @@ TEST(CommandLine, HelpAndVersion)
 
 TEST(CommandLine, MasksHaveOneGreyFilePerEntryWithSafeUniqueNames)
 {
+    // The map's file, then each mask read in, is a 4K image.
+    const c_ReusedMapMemory reused;
     TempDir dir;
     const c_TestMap map = SpeckledMap(4096, 4096, 10, 20, 50, 40, 3);
     WriteMap(map, dir.File("map.png"));
@@ -244,7 +229,7 @@ TEST(CommandLine, MasksHaveOneGreyFilePerEntryWithSafeUniqueNames)
     const c_Run run = RunProgram(dir, "--masks masks --palette names.pal map.png");
     // The speckles' off-palette colour is in no mask.
     ASSERT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_EQ(FilesIn(dir.File("masks")),
+    EXPECT_EQ(FilesInFolder(dir.File("masks")),
               (std::set<std::string>{"Snow_Ice.png", "desert.png", "Desert-2.png", "Unpainted-2.png", "unpainted.png"}));
     const std::pair<const char*, std::uint32_t> masks[] = {
         {"Snow_Ice.png", kSnow}, {"Desert-2.png", kDesert}, {"Unpainted-2.png", kForest}, {"unpainted.png", 0}};
@@ -253,9 +238,10 @@ TEST(CommandLine, MasksHaveOneGreyFilePerEntryWithSafeUniqueNames)
         wxImage mask;
         ASSERT_TRUE(mask.LoadFile(dir.File("masks/") + name, wxBITMAP_TYPE_PNG)) << name;
         ASSERT_EQ(mask.GetWidth(), 4096);
+        const unsigned char* grey = mask.GetData();
         std::size_t wrong = 0;
         for (std::size_t i = 0; i < map.pixels.size(); ++i)
-            wrong += mask.GetData()[3 * i] != (map.pixels[i] == colour ? 255 : 0);
+            wrong += grey[3 * i] != (map.pixels[i] == colour ? 255 : 0);
         EXPECT_EQ(wrong, 0u) << name;
     }
 }
@@ -299,7 +285,7 @@ TEST(CommandLine, FindsPairsBetweenRowsWithEachRuleAloneAndTogether)
 TEST(CommandLine, DamagedMapsAreRefusedWithAReasonThatIsText)
 {
     TempDir dir;
-    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    WriteCleanMap(dir);
     const std::string clean = ReadWholeFile(dir.File("clean.png"));
     const std::size_t afterHeader = kPngSignature.size() + 25;
     std::string badCrc = clean;
@@ -307,11 +293,10 @@ TEST(CommandLine, DamagedMapsAreRefusedWithAReasonThatIsText)
     badCrc.replace(afterHeader + 4, 4, "\x1b[2J");
     std::string unknownCritical = clean;
     unknownCritical.insert(afterHeader, PngChunk("\x1b[2J", ""));
-    std::string blackRows;
-    for (int y = 0; y < 4096; ++y)
-        blackRows += std::string(1 + 3 * 4096, '\0');
+    // Black rows with no filter are all zeros; one zero more follows them.
+    const std::string blackRowsAndOneByte(std::size_t(4096) * (1 + 3 * 4096) + 1, '\0');
     const std::string moreThanTheRows = kPngSignature + PngHeaderChunk(4096, 4096, 8, 2)
-        + PngChunk("IDAT", Deflated(blackRows + std::string(1, '\0'))) + PngChunk("IEND", "");
+        + PngChunk("IDAT", Deflated(blackRowsAndOneByte, 1)) + PngChunk("IEND", "");
     const struct
     {
         const char* name;
@@ -337,10 +322,10 @@ TEST(CommandLine, DamagedMapsAreRefusedWithAReasonThatIsText)
 TEST(CommandLine, MasksOnAFullDiskAreAllOrNothing)
 {
     TempDir dir;
-    WriteMap(NoisyMap(), dir.File("map.png"));
+    WriteWholeFile(dir.File("map.png"), NoisyMap().file);
     WriteWholeFile(dir.File("every.pal"), kEveryColourPalette);
     ASSERT_EQ(RunProgram(dir, "--masks roomy --palette every.pal map.png").exitCode, 0);
-    const std::set<std::string> newMasks = FilesIn(dir.File("roomy"));
+    const std::set<std::string> newMasks = FilesInFolder(dir.File("roomy"));
     const std::uint64_t bytes = BytesOfFiles(dir.File("roomy"));
     const c_SmallDisk disk(dir.File("full"), bytes / 2 / 1024);
     if (!disk.Mounted())
@@ -366,22 +351,16 @@ TEST(CommandLine, MasksOnAFullDiskAreAllOrNothing)
 TEST(CommandLine, MasksTellOfPixelsInNoMask)
 {
     TempDir dir;
-    const c_TestMap map = NoisyMap();
-    WriteMap(map, dir.File("map.png"));
-    std::uint64_t offPalette = 0;
-    std::size_t first = 0;
-    for (std::size_t i = map.pixels.size(); i-- > 0;)
-        if (map.pixels[i] == kOffPalette)
-        {
-            ++offPalette;
-            first = i;
-        }
+    const c_NoisyMap& map = NoisyMap();
+    WriteWholeFile(dir.File("map.png"), map.file);
+    const std::uint64_t offPalette = map.offPalette;
+    const std::size_t first = map.firstOffPalette;
     const c_Run run = RunProgram(dir, "--masks masks map.png");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "zone_painter: map.png: Off-palette pixels : " + std::to_string(offPalette)
                            + " (in no mask)\nzone_painter: map.png: First off-palette pixel : X : "
                            + std::to_string(first % 4096) + " Y : " + std::to_string(first / 4096) + "\n");
-    EXPECT_EQ(FilesIn(dir.File("masks")).size(), 6u);
+    EXPECT_EQ(FilesInFolder(dir.File("masks")).size(), 6u);
     EXPECT_TRUE(HasLine(run.out, "Wrote masks/unpainted.png")) << run.out;
 
     WriteWholeFile(dir.File("every.pal"), kEveryColourPalette);
@@ -395,7 +374,7 @@ TEST(CommandLine, MasksTellOfPixelsInNoMask)
 TEST(CommandLine, ReadsAndWritesNoSettings)
 {
     TempDir dir;
-    WriteMap(SpeckledMap(4096, 4096, 0, 0, 0, 0, 1), dir.File("clean.png"));
+    WriteCleanMap(dir);
     const std::string settings = dir.File("config/zone-painter");
     ASSERT_EQ(std::system(("mkdir -p " + ShellQuoted(settings) + " " + ShellQuoted(dir.File("home"))).c_str()), 0);
     WriteWholeFile(settings + "/settings.ini", "[Window\n}}}\n");

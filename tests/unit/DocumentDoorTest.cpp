@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include "DocumentStrokes.h"
+#include "ReusedMapMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,9 @@
 namespace
 {
 constexpr int kDoorSide = 4096;
-constexpr int kDoorCombRows = 512;
+// Rows enough for a record of some 130 thousand runs, far over the budget,
+// and for a stroke along them to record as many.
+constexpr int kDoorCombRows = 64;
 const unsigned char kDoorRed[] = {255, 0, 0};
 
 bool SameDoorImage(const wxImage& a, const wxImage& b)
@@ -69,7 +72,7 @@ const c_LargeChange kLargeChanges[] = {
          return RecolourGreen(document).outcome;
      }},
     {"stroke", [](c_MapDocument& document) {
-         return Stroke(document, *wxRED, {{100, 100}, {4000, 100}, {4000, 4000}, {100, 4000}});
+         return Stroke(document, *wxRED, {{100, 32}, {4000, 32}, {4000, 4000}, {100, 4000}});
      }},
     {"change of its own", [](c_MapDocument& document) {
          std::unique_ptr<c_TileRecorder> change = document.StartChange();
@@ -84,6 +87,7 @@ const c_LargeChange kLargeChanges[] = {
 
 TEST(DocumentDoor, AChangeTooLargeToUndoIsStillJournalledAndAnnounced)
 {
+    const c_ReusedMapMemory reused;
     for (const c_LargeChange& large : kLargeChanges)
     {
         SCOPED_TRACE(large.name);

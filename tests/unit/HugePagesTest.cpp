@@ -98,8 +98,12 @@ TEST(AllocateLargeBuffer, AsksForHugePagesOnlyOnceTheMapIsWhole)
     ASSERT_NE(buffer, nullptr);
     EXPECT_FALSE(MappingHasFlag(buffer.get() + bytes / 2, "hg")) << "a fresh buffer";
 
-    const wxImage black = CreateBlackMap(4096);
-    EXPECT_TRUE(MappingHasFlag(black.GetData() + bytes / 2, "hg")) << "a new map";
+    // A 2K map: its middle lies well inside a whole huge page, and the
+    // advice does not depend on the side.
+    const int side = 2048;
+    const std::size_t middle = std::size_t(side) * side * 3 / 2;
+    const wxImage black = CreateBlackMap(side);
+    EXPECT_TRUE(MappingHasFlag(black.GetData() + middle, "hg")) << "a new map";
     const TempDir dir;
     for (const bool alpha : {false, true})
     {
@@ -111,7 +115,7 @@ TEST(AllocateLargeBuffer, AsksForHugePagesOnlyOnceTheMapIsWhole)
         ASSERT_TRUE(EncodePng(map, dir.File("map.png"), error)) << error;
         wxImage decoded;
         ASSERT_TRUE(DecodePng(dir.File("map.png"), decoded, error)) << error;
-        EXPECT_TRUE(MappingHasFlag(decoded.GetData() + bytes / 2, "hg"));
+        EXPECT_TRUE(MappingHasFlag(decoded.GetData() + middle, "hg"));
     }
 }
 

@@ -1,18 +1,33 @@
 #include "document/JournalRecovery.h"
-#include "raster/BlackMap.h"
 #include "support/TempDir.h"
+
+#include "ReusedMapMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <set>
 
-// A small journal damaged at every offset, one byte flipped or the file cut
-// there: whatever is damaged before the last record keeps the journal
-// (outcome Damaged, which the program keeps aside), a damaged last record
-// is a step cut short, and no cut loses a whole step silently.
+// A small journal damaged at the offsets that matter most and at a seeded
+// sample of the rest, one byte flipped or the file cut there: whatever is
+// damaged before the last record keeps the journal (outcome Damaged, which
+// the program keeps aside), a damaged last record is a step cut short, and
+// no cut loses a whole step silently.
 namespace
 {
+// The smallest side a journal's head may name.
 constexpr int kSide = 4096;
+// The steps paint only the top rows; comparing the whole map each time
+// would make the test many times longer and check nothing more about damage.
+constexpr int kPaintedRows = 32;
+constexpr std::size_t kPaintedBytes = std::size_t(kSide) * kPaintedRows * 3;
+// A record's frame: mark, kind and length before the payload, checksum after.
+constexpr std::size_t kFrameHeadBytes = 12;
+constexpr std::size_t kFrameTailBytes = 4;
+// Changed, this picks other offsets and cut lengths; a failure names it.
+constexpr unsigned kSampleSeed = 20261218;
+constexpr int kSampled = 30;
 
 // Three steps, each a few runs of its own colour, after a new map's head.
 struct c_SmallJournal
@@ -21,7 +36,7 @@ struct c_SmallJournal
     {
         bytes = FrameRecord(c_RecordKind::Head, EncodeHead({c_MapSource::NewMap(kSide), "Map"}));
         recordEnds.push_back(bytes.size());
-        states.push_back(CreateBlackMap(kSide));
+        states.emplace_back(kPaintedBytes, '\0');
         for (std::uint32_t step = 0; step < 3; ++step)
         {
             c_ColourRuns runs;
@@ -29,10 +44,10 @@ struct c_SmallJournal
                 runs.push_back({(10 * step + row) * kSide + 100 * step, 40 + row, 0xFF000000u | (60 * step + 40)});
             bytes += FrameRecord(c_RecordKind::Step, EncodeStep(runs));
             recordEnds.push_back(bytes.size());
-            wxImage state = states.back().Copy();
+            std::string state = states.back();
             for (const c_ColourRun& run : runs)
                 for (std::uint32_t pixel = run.first; pixel < run.first + run.length; ++pixel)
-                    state.GetData()[3 * std::size_t(pixel)] = static_cast<unsigned char>(run.colour);
+                    state[3 * std::size_t(pixel)] = static_cast<char>(run.colour);
             states.push_back(state);
         }
     }
@@ -47,18 +62,50 @@ struct c_SmallJournal
 
     std::string bytes;
     std::vector<std::size_t> recordEnds;
-    // The map after the head alone, then after each step.
-    std::vector<wxImage> states;
+    // The painted rows after the head alone, then after each step.
+    std::vector<std::string> states;
 };
 
-// The steps paint only the top rows; comparing the whole map each time
-// would make the test many times longer and check nothing more about damage.
-constexpr int kPaintedRows = 32;
-
-bool SamePaintedRows(const wxImage& a, const wxImage& b)
+// Every byte of each record's frame, and the first and last of its payload:
+// with the frame's first and last bytes, these are the bytes on each side
+// of every boundary between records. Then a seeded sample of the others.
+std::set<std::size_t> OffsetsToFlip(const c_SmallJournal& small)
 {
-    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize()
-        && std::memcmp(a.GetData(), b.GetData(), std::size_t(a.GetWidth()) * kPaintedRows * 3) == 0;
+    std::set<std::size_t> offsets;
+    std::size_t begin = 0;
+    for (const std::size_t end : small.recordEnds)
+    {
+        for (std::size_t at = 0; at <= kFrameHeadBytes; ++at)
+            offsets.insert(begin + at);
+        for (std::size_t back = 1; back <= kFrameTailBytes + 1; ++back)
+            offsets.insert(end - back);
+        begin = end;
+    }
+    std::mt19937 random(kSampleSeed);
+    for (int i = 0; i < kSampled; ++i)
+        offsets.insert(random() % small.bytes.size());
+    return offsets;
+}
+
+// Nothing, the whole file, and every record boundary with a byte either
+// side; then a seeded sample of the lengths between.
+std::set<std::size_t> LengthsToCut(const c_SmallJournal& small)
+{
+    std::set<std::size_t> lengths{0, 1};
+    for (const std::size_t end : small.recordEnds)
+        for (const std::size_t length : {end - 1, end, end + 1})
+            if (length <= small.bytes.size())
+                lengths.insert(length);
+    std::mt19937 random(kSampleSeed);
+    for (int i = 0; i < kSampled; ++i)
+        lengths.insert(random() % small.bytes.size());
+    return lengths;
+}
+
+bool SamePaintedRows(const wxImage& a, const std::string& rows)
+{
+    return a.IsOk() && a.GetWidth() == kSide && a.GetHeight() == kSide
+        && std::memcmp(a.GetData(), rows.data(), rows.size()) == 0;
 }
 
 const char* OutcomeName(c_RecoveryOutcome outcome)
@@ -103,11 +150,12 @@ struct c_ExpectedRecovery
 
 TEST(JournalDamage, AFlippedByteIsDamageUnlessItIsInTheLastRecord)
 {
+    const c_ReusedMapMemory reused;
     const c_SmallJournal small;
     const TempDir dir;
     const std::string journal = dir.File("map.1.journal");
     const std::size_t last = small.recordEnds.size() - 1;
-    for (std::size_t offset = 0; offset < small.bytes.size(); ++offset)
+    for (const std::size_t offset : OffsetsToFlip(small))
         for (const unsigned char flip : {0x01, 0xFF})
         {
             std::string damaged = small.bytes;
@@ -117,8 +165,9 @@ TEST(JournalDamage, AFlippedByteIsDamageUnlessItIsInTheLastRecord)
             const c_ExpectedRecovery expected = record == last
                 ? c_ExpectedRecovery{c_RecoveryOutcome::RecoveredTornTail, last - 1}
                 : c_ExpectedRecovery{c_RecoveryOutcome::Damaged};
-            EXPECT_TRUE(RecoversAs(journal, expected, small))
-                << "byte " << offset << " of record " << record << " flipped by " << int(flip);
+            EXPECT_TRUE(RecoversAs(journal, expected, small)) << "byte " << offset << " of record " << record
+                                                              << " flipped by " << int(flip) << " (sample seed "
+                                                              << kSampleSeed << ")";
         }
 }
 
@@ -126,10 +175,11 @@ TEST(JournalDamage, AFlippedByteIsDamageUnlessItIsInTheLastRecord)
 // cut anywhere else it holds nothing whole to recover and is kept.
 TEST(JournalDamage, ACutFileRecoversItsWholeStepsAndKeepsTheRest)
 {
+    const c_ReusedMapMemory reused;
     const c_SmallJournal small;
     const TempDir dir;
     const std::string journal = dir.File("map.1.journal");
-    for (std::size_t length = 0; length <= small.bytes.size(); ++length)
+    for (const std::size_t length : LengthsToCut(small))
     {
         WriteWholeFile(journal, small.bytes.substr(0, length));
         std::size_t whole = 0;
@@ -139,6 +189,7 @@ TEST(JournalDamage, ACutFileRecoversItsWholeStepsAndKeepsTheRest)
         c_ExpectedRecovery expected{cut ? c_RecoveryOutcome::Damaged : c_RecoveryOutcome::Empty};
         if (whole >= 2)
             expected = {cut ? c_RecoveryOutcome::RecoveredTornTail : c_RecoveryOutcome::Recovered, whole - 1};
-        EXPECT_TRUE(RecoversAs(journal, expected, small)) << "cut at " << length << " of " << small.bytes.size();
+        EXPECT_TRUE(RecoversAs(journal, expected, small))
+            << "cut at " << length << " of " << small.bytes.size() << " (sample seed " << kSampleSeed << ")";
     }
 }

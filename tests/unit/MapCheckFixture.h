@@ -118,6 +118,27 @@ inline c_Expected ExpectedProblems(const c_TestMap& map, std::uint64_t smallest,
     return expected;
 }
 
+// What ExpectedProblems finds in SpeckledMap(any width, any height, left,
+// top, patchWidth, patchHeight, seed), worked out on the patch alone with a
+// ring of Forest around it, as the same draws speckle it. The patch must
+// lie inside the map, and smallest be under the ring's size: then outside
+// the patch there is one Forest region, never small, in both maps, and the
+// regions and pairs inside are the same, found in the same row order.
+inline c_Expected ExpectedProblemsOfPatch(std::uint32_t left, std::uint32_t top, std::uint32_t patchWidth,
+                                          std::uint32_t patchHeight, unsigned seed, std::uint64_t smallest,
+                                          bool ignoreBlack, std::uint32_t first, std::uint32_t second)
+{
+    const c_TestMap ringed = SpeckledMap(patchWidth + 2, patchHeight + 2, 1, 1, patchWidth, patchHeight, seed);
+    c_Expected expected = ExpectedProblems(ringed, smallest, ignoreBlack, first, second);
+    for (std::vector<c_MapPosition>* positions : {&expected.smallRegionsAt, &expected.touchingAt})
+        for (c_MapPosition& position : *positions)
+        {
+            position.x += left - 1;
+            position.y += top - 1;
+        }
+    return expected;
+}
+
 inline wxImage ImageOf(const c_TestMap& map)
 {
     wxImage image(static_cast<int>(map.width), static_cast<int>(map.height), false);

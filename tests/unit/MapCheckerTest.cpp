@@ -37,10 +37,9 @@ void ExpectFound(const c_MapCheck& check, c_ProblemKind kind, std::uint64_t coun
 }
 
 // What the windows' Biome Coverage and Find Off-Palette Pixels find in the
-// same map, held whole.
-void ExpectCountsOfWholeMap(const c_MapCheck& check, const c_TestMap& map, const c_CheckSettings& settings)
+// same map, held whole, from its colours' tally.
+void ExpectCountsOfWholeMap(const c_MapCheck& check, const c_ColourTally& tally, const c_CheckSettings& settings)
 {
-    const c_ColourTally tally = TallyMapColours(ImageOf(map));
     const c_BiomeCoverage coverage = MeasureBiomeCoverage(tally, settings.palette);
     ASSERT_EQ(check.coverage.rows.size(), coverage.rows.size());
     for (std::size_t i = 0; i < coverage.rows.size(); ++i)
@@ -48,6 +47,11 @@ void ExpectCountsOfWholeMap(const c_MapCheck& check, const c_TestMap& map, const
     const c_OffPaletteCount offPalette = CountOffPalettePixels(tally, c_PaletteMatch(settings.palette));
     EXPECT_EQ(check.offPalette.pixels, offPalette.pixels);
     EXPECT_EQ(check.offPalette.firstPixel, offPalette.firstPixel);
+}
+
+void ExpectCountsOfWholeMap(const c_MapCheck& check, const c_TestMap& map, const c_CheckSettings& settings)
+{
+    ExpectCountsOfWholeMap(check, TallyMapColours(ImageOf(map)), settings);
 }
 
 
@@ -135,10 +139,12 @@ TEST(MapChecker, JoinsRegionsThatMeetBelow)
 // writer store it.
 TEST(MapChecker, ChecksMapFilesAsOtherProgramsWriteThem)
 {
-    const c_TestMap map = SpeckledMap(4096, 4096, 1000, 2000, 120, 80, 5);
+    wxImage image = ImageOf(SpeckledMap(4096, 4096, 1000, 2000, 120, 80, 5));
+    // How hard zlib tries changes nothing the reader sees but the time.
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
+    const c_ColourTally tally = TallyMapColours(image);
     const c_CheckSettings settings = TestSettings(6, true);
-    const c_Expected expected = ExpectedProblems(map, 6, true, kSnow, kDesert);
-    const wxImage image = ImageOf(map);
+    const c_Expected expected = ExpectedProblemsOfPatch(1000, 2000, 120, 80, 5, 6, true, kSnow, kDesert);
     TempDir dir;
     std::string error;
     ASSERT_TRUE(EncodePng(image, dir.File("ours.png"), error)) << error;
@@ -154,7 +160,7 @@ TEST(MapChecker, ChecksMapFilesAsOtherProgramsWriteThem)
         EXPECT_TRUE(check.standardSize);
         ExpectFound(check, c_ProblemKind::SmallRegions, expected.smallRegions, expected.smallRegionsAt);
         ExpectFound(check, c_ProblemKind::Touching, expected.touching, expected.touchingAt);
-        ExpectCountsOfWholeMap(check, map, settings);
+        ExpectCountsOfWholeMap(check, tally, settings);
     }
 }
 
@@ -175,10 +181,14 @@ TEST(MapChecker, ChecksOnlyTheSizeOfAMapOfAnotherSize)
 // none find in the file what the whole map holds.
 TEST(MapChecker, ChecksAFileInTwoStagesWithEachRuleAloneAndTogether)
 {
-    const c_TestMap map = SpeckledMap(4096, 4096, 1000, 2000, 300, 150, 6);
+    c_ColourTally tally;
     TempDir dir;
     std::string error;
-    ASSERT_TRUE(EncodePng(ImageOf(map), dir.File("map.png"), error)) << error;
+    {
+        const wxImage image = ImageOf(SpeckledMap(4096, 4096, 1000, 2000, 300, 150, 6));
+        tally = TallyMapColours(image);
+        ASSERT_TRUE(EncodePng(image, dir.File("map.png"), error)) << error;
+    }
     const c_RuleSet rules[] = {{6, true, true}, {6, false, false}, {0, false, true}, {0, false, false}};
     for (const c_RuleSet& rule : rules)
     {
@@ -186,11 +196,12 @@ TEST(MapChecker, ChecksAFileInTwoStagesWithEachRuleAloneAndTogether)
         c_CheckSettings settings = TestSettings(rule.smallest, rule.ignoreUnpainted);
         if (!rule.neverTouching)
             settings.neverTouching.clear();
-        const c_Expected expected = ExpectedProblems(map, rule.smallest, rule.ignoreUnpainted, kSnow, kDesert);
+        const c_Expected expected =
+            ExpectedProblemsOfPatch(1000, 2000, 300, 150, 6, rule.smallest, rule.ignoreUnpainted, kSnow, kDesert);
         c_MapCheck check;
         ASSERT_TRUE(CheckMapFile(dir.File("map.png"), "map.png", settings, check, error)) << error;
         ExpectFound(check, c_ProblemKind::SmallRegions, expected.smallRegions, expected.smallRegionsAt);
         ExpectFound(check, c_ProblemKind::Touching, rule.neverTouching ? expected.touching : 0, expected.touchingAt);
-        ExpectCountsOfWholeMap(check, map, settings);
+        ExpectCountsOfWholeMap(check, tally, settings);
     }
 }

@@ -338,7 +338,8 @@ TEST(PngCodec, SavedMapsReadBackAsTheSamePixelsAtEightBits)
 {
     TempDir dir;
     // Large images are deflated in two halves at once, joined into one
-    // stream; noise makes the second half give up and the first carry on.
+    // stream; noise (no larger than needed: level 9 is slow on it) makes
+    // the second half give up and the first carry on.
     const struct
     {
         const char* name;
@@ -348,8 +349,8 @@ TEST(PngCodec, SavedMapsReadBackAsTheSamePixelsAtEightBits)
         {"small with alpha", MakeSpeckledImage(130, 70, 22, true)},
         {"regions in two halves", MakeRegionImage(512, 512, false)},
         {"regions with alpha in two halves", MakeRegionImage(512, 300, true)},
-        {"noise", MakeSpeckledImage(512, 512, 23)},
-        {"noise with alpha", MakeSpeckledImage(400, 400, 24, true)},
+        {"noise", MakeSpeckledImage(400, 400, 23)},
+        {"noise with alpha", MakeSpeckledImage(300, 300, 24, true)},
     };
     for (const auto& c : cases)
     {

@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include "DocumentStrokes.h"
+#include "ReusedMapMemory.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -51,26 +52,19 @@ struct c_JournalledMap
     std::vector<std::string> problems;
 };
 
-// Strokes, a fill, an undo and a redo, and another stroke: each state after
-// a finished step is what the journal must rebuild.
-std::vector<wxImage> PaintSession(c_MapDocument& document)
+// Strokes, a fill, an undo and a redo, and another stroke: the map after
+// the last is what the journal must rebuild.
+wxImage PaintSession(c_MapDocument& document)
 {
-    std::vector<wxImage> states;
     Stroke(document, *wxRED, {{10, 10}, {300, 40}, {600, 900}});
-    states.push_back(document.Image().Copy());
     const unsigned char blue[] = {0, 0, 255};
     document.FloodFill(blue);
-    states.push_back(document.Image().Copy());
     Stroke(document, *wxGREEN, {{2000, 2000}, {2100, 2300}});
-    states.push_back(document.Image().Copy());
     document.Undo();
     document.Undo();
-    states.push_back(document.Image().Copy());
     document.Redo();
-    states.push_back(document.Image().Copy());
     Stroke(document, wxColour(200, 100, 50), {{4000, 4090}, {4095, 0}});
-    states.push_back(document.Image().Copy());
-    return states;
+    return document.Image().Copy();
 }
 
 wxImage SourceMap()
@@ -102,18 +96,19 @@ protected:
 
 TEST_F(RecoveryJournal, RebuildsTheMapAfterEveryKindOfStep)
 {
+    const c_ReusedMapMemory reused;
     for (const bool fromFile : {false, true})
     {
         SCOPED_TRACE(fromFile ? "map from a file" : "new map");
         const c_MapSource source = fromFile ? SavedSource() : c_MapSource::NewMap(kSide);
         c_JournalledMap map(m_Dir.Path(), source, fromFile ? SourceMap() : CreateBlackMap(kSide));
-        const std::vector<wxImage> states = PaintSession(map.document);
+        const wxImage painted = PaintSession(map.document);
         EXPECT_TRUE(map.document.Journal()->Flush());
         const c_RecoveredMap recovered = RecoverJournal(Journal());
         EXPECT_EQ(recovered.outcome, c_RecoveryOutcome::Recovered) << recovered.error;
         EXPECT_EQ(recovered.head.title, "Map");
         EXPECT_EQ(recovered.head.source, source);
-        EXPECT_TRUE(SameImage(recovered.image, states.back()));
+        EXPECT_TRUE(SameImage(recovered.image, painted));
         EXPECT_TRUE(map.problems.empty());
     }
 }
@@ -155,33 +150,38 @@ TEST_F(RecoveryJournal, TornTailRecoversUpToTheLastWholeStep)
         {"last record garbled", [](std::string& bytes, std::size_t) { bytes[bytes.size() - 6] ^= 0x5A; }},
         {"zeros after the last whole step", [](std::string& bytes, std::size_t last) { bytes.resize(last); bytes.append(4096, '\0'); }},
     };
+    // One journal of three steps, torn in each way in turn.
+    const c_ReusedMapMemory reused;
+    wxImage beforeLastStep;
+    std::size_t lastRecord = 0;
+    std::string whole;
+    {
+        c_JournalledMap map(m_Dir.Path(), c_MapSource::NewMap(kSide), CreateBlackMap(kSide));
+        Stroke(map.document, *wxRED, {{10, 10}, {300, 40}});
+        Stroke(map.document, *wxGREEN, {{20, 10}, {300, 400}});
+        beforeLastStep = map.document.Image().Copy();
+        map.Flush();
+        lastRecord = ReadWholeFile(Journal()).size();
+        Stroke(map.document, *wxBLUE, {{30, 10}, {300, 100}});
+        map.Flush();
+        whole = ReadWholeFile(Journal());
+        map.document.SetJournal(nullptr);
+    }
     for (const c_Case& test : cases)
     {
         SCOPED_TRACE(test.what);
-        std::vector<wxImage> states;
-        std::size_t lastRecord = 0;
-        {
-            c_JournalledMap map(m_Dir.Path(), c_MapSource::NewMap(kSide), CreateBlackMap(kSide));
-            Stroke(map.document, *wxRED, {{10, 10}, {300, 40}});
-            Stroke(map.document, *wxGREEN, {{20, 10}, {300, 400}});
-            states.push_back(map.document.Image().Copy());
-            map.Flush();
-            lastRecord = ReadWholeFile(Journal()).size();
-            Stroke(map.document, *wxBLUE, {{30, 10}, {300, 100}});
-            map.Flush();
-            std::string bytes = ReadWholeFile(Journal());
-            test.tear(bytes, lastRecord);
-            map.document.SetJournal(nullptr);
-            WriteWholeFile(Journal(), bytes);
-        }
+        std::string bytes = whole;
+        test.tear(bytes, lastRecord);
+        WriteWholeFile(Journal(), bytes);
         const c_RecoveredMap recovered = RecoverJournal(Journal());
         EXPECT_EQ(recovered.outcome, c_RecoveryOutcome::RecoveredTornTail) << recovered.error;
-        EXPECT_TRUE(SameImage(recovered.image, states.back()));
+        EXPECT_TRUE(SameImage(recovered.image, beforeLastStep));
     }
 }
 
 TEST_F(RecoveryJournal, DamageBeforeTheEndOrAChangedSourceIsRefused)
 {
+    const c_ReusedMapMemory reused;
     const c_MapSource source = SavedSource();
     {
         c_JournalledMap map(m_Dir.Path(), source, SourceMap());

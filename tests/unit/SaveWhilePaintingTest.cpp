@@ -21,6 +21,10 @@
 namespace
 {
 constexpr int kSaveSide = 4096;
+// The file is compared with the map pixel by pixel, whatever its side: a
+// 4K map would check nothing more. This one is still deflated in two
+// halves at once, and holds 256 of the save's tiles.
+constexpr int kSmallSaveSide = 512;
 const unsigned char kYellow[] = {255, 255, 0};
 const unsigned char kGreen[] = {0, 200, 0};
 const unsigned char kSaveBlue[] = {0, 0, 255};
@@ -33,12 +37,27 @@ bool SameSavedPixels(const wxImage& a, const wxImage& b)
         && (!a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), bytes / 3) == 0);
 }
 
-// Black, with a green block and a blue band across the whole map.
-wxImage SaveFixture()
+// A length on a 4K map, scaled to a map of the given side.
+int ScaledLength(int side, int length)
 {
-    wxImage image = CreateBlackMap(kSaveSide);
-    image.SetRGB(wxRect(500, 500, 300, 200), kGreen[0], kGreen[1], kGreen[2]);
-    image.SetRGB(wxRect(0, 3000, kSaveSide, 100), kSaveBlue[0], kSaveBlue[1], kSaveBlue[2]);
+    return length * side / kSaveSide;
+}
+
+c_PixelPoint ScaledPoint(const c_MapDocument& document, int x, int y)
+{
+    const int side = document.Image().GetWidth();
+    return {ScaledLength(side, x), ScaledLength(side, y)};
+}
+
+// Black, with a green block and a blue band across the whole map.
+wxImage SaveFixture(int side = kSaveSide)
+{
+    wxImage image = CreateBlackMap(side);
+    const int block = ScaledLength(side, 500);
+    image.SetRGB(wxRect(block, block, ScaledLength(side, 300), ScaledLength(side, 200)), kGreen[0], kGreen[1],
+                 kGreen[2]);
+    image.SetRGB(wxRect(0, ScaledLength(side, 3000), side, ScaledLength(side, 100)), kSaveBlue[0], kSaveBlue[1],
+                 kSaveBlue[2]);
     return image;
 }
 
@@ -81,33 +100,34 @@ void Nothing(c_MapDocument&) {}
 
 void RedStroke(c_MapDocument& document)
 {
-    Stroke(document, *wxRED, {{100, 100}, {2000, 150}, {3900, 3990}});
+    Stroke(document, *wxRED,
+           {ScaledPoint(document, 100, 100), ScaledPoint(document, 2000, 150), ScaledPoint(document, 3900, 3990)});
 }
 
 const c_Change kChanges[] = {
     {"stroke", Nothing, RedStroke},
     {"stamps alone", Nothing,
      [](c_MapDocument& document) {
-         document.StampAlone(TipIn(*wxRED), {10, 4090});
-         document.StampAlone(TipIn(*wxRED), {4090, 10});
+         document.StampAlone(TipIn(*wxRED), ScaledPoint(document, 10, 4090));
+         document.StampAlone(TipIn(*wxRED), ScaledPoint(document, 4090, 10));
          document.EndStroke();
      }},
     {"eraser", Nothing,
      [](c_MapDocument& document) {
-         document.StartStroke(TipIn(*wxRED), {600, 600}, c_StrokePaint::Erase);
-         document.ContinueStroke(TipIn(*wxRED), {600, 3050}, c_StrokePaint::Erase);
+         document.StartStroke(TipIn(*wxRED), ScaledPoint(document, 600, 600), c_StrokePaint::Erase);
+         document.ContinueStroke(TipIn(*wxRED), ScaledPoint(document, 600, 3050), c_StrokePaint::Erase);
          document.EndStroke();
      }},
     {"flood fill", Nothing, [](c_MapDocument& document) { document.FloodFill(kYellow); }},
     {"bucket fill", Nothing,
      [](c_MapDocument& document) {
          c_PixelRect changed;
-         document.BucketFill({600, 600}, kYellow, changed);
+         document.BucketFill(ScaledPoint(document, 600, 600), kYellow, changed);
      }},
     {"replace colour", Nothing,
      [](c_MapDocument& document) {
          c_PixelRect changed;
-         document.ReplaceColour({10, 3010}, kYellow, changed);
+         document.ReplaceColour(ScaledPoint(document, 10, 3010), kYellow, changed);
      }},
     {"recolouring", Nothing,
      [](c_MapDocument& document) {
@@ -117,17 +137,19 @@ const c_Change kChanges[] = {
      }},
     {"shape", Nothing,
      [](c_MapDocument& document) {
+         const c_PixelPoint from = ScaledPoint(document, 1000, 2900), to = ScaledPoint(document, 1400, 3200);
          c_RowSpans spans;
-         for (int y = 2900; y < 3200; ++y)
-             spans.push_back({y, 1000, 1400});
+         for (int y = from.y; y < to.y; ++y)
+             spans.push_back({y, from.x, to.x});
          document.FillSpans(spans, kYellow);
      }},
     {"change of its own", Nothing,
      [](c_MapDocument& document) {
          std::unique_ptr<c_TileRecorder> change = document.StartChange();
-         const c_PixelRect area{3000, 10, 50, 4000};
+         const c_PixelPoint from = ScaledPoint(document, 3000, 10), size = ScaledPoint(document, 50, 4000);
+         const c_PixelRect area{from.x, from.y, size.x, size.y};
          change->Touch(document.Image(), area);
-         document.Image().SetRGB(wxRect(3000, 10, 50, 4000), 255, 0, 0);
+         document.Image().SetRGB(wxRect(from.x, from.y, size.x, size.y), 255, 0, 0);
          document.FinishChange(std::move(change), area);
      }},
     {"undo", RedStroke, [](c_MapDocument& document) { document.Undo(); }},
@@ -164,7 +186,7 @@ TEST_F(SaveWhilePainting, TheFileHoldsTheMapAsItWasWhenTheSaveBegan)
     for (const c_Change& change : kChanges)
     {
         SCOPED_TRACE(change.name);
-        c_MapDocument document(SaveFixture(), std::make_shared<c_HistoryBudget>());
+        c_MapDocument document(SaveFixture(kSmallSaveSide), std::make_shared<c_HistoryBudget>());
         change.before(document);
         const wxImage atCommand = document.Image().Copy();
         c_HeldEncoder held;

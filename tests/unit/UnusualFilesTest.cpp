@@ -54,30 +54,38 @@ TEST(SpecialFiles, AFifoSwappedInForATextFileIsNeverOpened)
     WriteWholeFile(path, "Swamp\n");
     c_FifoWithoutWriter fifo(dir.File("fifo"));
     ASSERT_TRUE(fifo.Made());
+    // Swapping goes on until the file has been opened, and the FIFO
+    // refused, often enough for the swap to have come between judging the
+    // file and opening it; or until the time is up, should a reader wait.
+    constexpr int kEnough = 3000;
+    std::atomic<int> opened{0};
+    std::atomic<int> refused{0};
     std::atomic<bool> swapping{true};
     std::thread swapper([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         // An even number of exchanges leaves the FIFO where the fixture
         // looks for it to set a waiting reader free.
-        while (std::chrono::steady_clock::now() < end)
+        while (std::chrono::steady_clock::now() < end && (opened < kEnough || refused < kEnough))
             for (int i = 0; i < 2; ++i)
                 ASSERT_EQ(renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, dir.File("fifo").c_str(), RENAME_EXCHANGE), 0);
         swapping = false;
     });
-    int opened = 0;
     bool readOnlyTheFile = true;
     EXPECT_TRUE(fifo.FinishesWithoutWaiting([&] {
         while (swapping)
         {
             std::ifstream in;
             if (!OpenRegularFile(path, in))
+            {
+                ++refused;
                 continue;
+            }
             ++opened;
             std::string line;
             readOnlyTheFile = readOnlyTheFile && std::getline(in, line) && line == "Swamp";
         }
     }));
     swapper.join();
-    EXPECT_GT(opened, 0);
+    EXPECT_GT(opened.load(), 0);
     EXPECT_TRUE(readOnlyTheFile);
 }
