@@ -14,15 +14,24 @@
 // file gets the map as it was at the command.
 namespace
 {
-// Large enough that its save is still running when the next command comes.
+// Large enough that its save is still running when the next command comes,
+// even after a stroke has been drawn and shown (8K: a second); a command
+// that comes at once finds the save of the smallest map still running (a
+// tenth of a second and more).
 constexpr int kSavedMapUnits = 8;
+constexpr int kSmallestMapUnits = 4;
+
+bool SameSavedPixels(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize()
+        && std::memcmp(a.GetData(), b.GetData(), std::size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
 
 bool FileHoldsPixels(const std::string& path, const wxImage& map)
 {
     wxImage saved;
     std::string error;
-    return DecodePng(path, saved, error) && saved.GetSize() == map.GetSize()
-        && std::memcmp(saved.GetData(), map.GetData(), std::size_t(map.GetWidth()) * map.GetHeight() * 3) == 0;
+    return DecodePng(path, saved, error) && SameSavedPixels(saved, map);
 }
 
 bool IsSaving(cBiomeImageFrame* map)
@@ -74,8 +83,11 @@ TEST_F(FrameTest, AStrokeMadeDuringASaveIsNotInTheFileAndKeepsTheMapModified)
 
     EXPECT_TRUE(WaitUntil([&] { return map->GetCanvas()->GetDocument().RunningSave() == nullptr; }))
         << "the save is finished without anyone waiting for it";
-    EXPECT_TRUE(FileHoldsPixels(path, atCommand));
-    EXPECT_FALSE(FileHoldsPixels(path, canvas->GetImage()));
+    wxImage saved;
+    std::string error;
+    ASSERT_TRUE(DecodePng(path, saved, error)) << error;
+    EXPECT_TRUE(SameSavedPixels(saved, atCommand));
+    EXPECT_FALSE(SameSavedPixels(saved, canvas->GetImage()));
     EXPECT_EQ(map->GetTitle(), path + " *");
     EXPECT_EQ(map->GetSavingText(), "");
     ChooseMenu(m_Frame, "Edit", "Undo");
@@ -123,7 +135,7 @@ TEST_F(FrameTest, ClosingDuringASaveWaitsForTheWholeFile)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        cBiomeImageFrame* map = NewMap(kSavedMapUnits);
+        cBiomeImageFrame* map = NewMap(c.strokeDuring ? kSavedMapUnits : kSmallestMapUnits);
         DragLeft(map->GetCanvas(), {{100, 100}});
         const wxImage atCommand = map->GetCanvas()->GetImage().Copy();
         const std::string path = File(std::string(c.name) + ".png");

@@ -47,8 +47,8 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        ASSERT_TRUE(SaveFixturePng(OlderMap(), File("older.png")));
-        ASSERT_TRUE(SaveFixturePng(CurrentMap(), File("map.png")));
+        ASSERT_TRUE(SharedFixturePng("older.png", OlderMap, File("older.png")));
+        ASSERT_TRUE(SharedFixturePng("map.png", CurrentMap, File("map.png")));
         StartFrame();
         wxTEST_DIALOG(SendMenu(m_Frame, ID_LOAD_PNG), ExpectFileDialog(File("map.png")));
         Pump(20);

@@ -44,14 +44,18 @@ TEST_F(FrameTest, OpenPaintFillAndSaveAMap)
     ASSERT_EQ(saved.GetSize(), wxSize(side, side));
     const wxRect stroke(15 - 5, 12 - 5, 30 - 15 + 10, 10);
     const Rgb swamp{40, 90, 60};
+    // Through the pixel data: the image's accessors are calls into the
+    // library, too slow for the 16 million pixels of both images.
+    const unsigned char* before = original.GetData();
+    const unsigned char* after = saved.GetData();
     long wrong = 0;
     for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
+        for (int x = 0; x < side; ++x, before += 3, after += 3)
         {
-            const Rgb before = PixelOf(original, x, y);
-            const bool painted = stroke.Contains(x, y) || before == Rgb{0, 0, 0};
-            const Rgb expected = painted ? swamp : before;
-            if (!(PixelOf(saved, x, y) == expected) && wrong++ < 5)
+            const Rgb was{before[0], before[1], before[2]};
+            const bool painted = stroke.Contains(x, y) || was == Rgb{0, 0, 0};
+            const Rgb expected = painted ? swamp : was;
+            if (!(Rgb{after[0], after[1], after[2]} == expected) && wrong++ < 5)
                 ADD_FAILURE() << "pixel " << x << "," << y << " is " << PixelOf(saved, x, y) << ", expected " << expected;
         }
     EXPECT_EQ(wrong, 0);

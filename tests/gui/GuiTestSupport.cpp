@@ -12,6 +12,7 @@
 #include <png.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 void FinishSaves(cZonePainterFrame* frame)
@@ -181,11 +182,72 @@ wxString FrameTest::LogText() const
     return m_Frame->GetLogWindow()->GetValue();
 }
 
+namespace
+{
+// Straight from the image's rows through libpng: the library's own PNG
+// handler goes pixel by pixel, which took seconds for the larger maps.
+bool WriteRgbPng(const wxImage& image, const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    // Set between setjmp and a longjmp that may follow.
+    volatile bool written = false;
+    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0)
+    {
+        png_init_io(png, file);
+        png_set_filter(png, 0, PNG_FILTER_NONE);
+        png_set_compression_level(png, 1);
+        png_set_IHDR(png, info, png_uint_32(image.GetWidth()), png_uint_32(image.GetHeight()), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        const std::size_t rowBytes = std::size_t(image.GetWidth()) * 3;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            png_write_row(png, image.GetData() + rowBytes * std::size_t(y));
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && written;
+}
+}
+
 bool SaveFixturePng(wxImage image, const std::string& path)
 {
+    if (!image.HasAlpha())
+        return WriteRgbPng(image, path);
     image.SetOption(wxIMAGE_OPTION_PNG_FILTER, PNG_FILTER_NONE);
     image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
     return image.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+bool SharedFixturePng(const std::string& name, const std::function<wxImage()>& make, const std::string& path)
+{
+    // Removed at the process's end, when every test is done with it.
+    static const TempDir written;
+    const std::string kept = written.File(name);
+    if (!FileExists(kept) && !SaveFixturePng(make(), kept))
+    {
+        std::remove(kept.c_str());
+        return false;
+    }
+    std::error_code error;
+    return std::filesystem::copy_file(kept, path, std::filesystem::copy_options::overwrite_existing, error);
+}
+
+bool IsPngOfSize(const std::string& path, const wxSize& size)
+{
+    const std::string head = ReadWholeFile(path).substr(0, 24);
+    const auto number = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = at; i < at + 4 && i < head.size(); ++i)
+            value = value << 8 | static_cast<unsigned char>(head[i]);
+        return value;
+    };
+    return head.size() == 24 && head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && head.compare(12, 4, "IHDR") == 0
+        && number(16) == std::uint32_t(size.x) && number(20) == std::uint32_t(size.y);
 }
 
 std::vector<int> ToolBarIds(wxToolBar* toolBar)

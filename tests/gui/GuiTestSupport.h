@@ -118,10 +118,16 @@ protected:
     cZonePainterFrame* m_Frame = nullptr;
 };
 
-// Writes a map or picture for a test to open, as wxWidgets writes PNG files
-// but at its fastest settings (no row filters, least compression): the
-// files are many and large, and what they hold is what matters.
+// Writes a map or picture for a test to open at the fastest PNG settings (no
+// row filters, least compression): the files are many and large, and what
+// they hold is what matters.
 bool SaveFixturePng(wxImage image, const std::string& path);
+// The same for a fixture that the cases of a table share: made and written
+// once per process under its name, then copied to path.
+bool SharedFixturePng(const std::string& name, const std::function<wxImage()>& make, const std::string& path);
+
+// Whether the file is a PNG of that size, as its header says.
+bool IsPngOfSize(const std::string& path, const wxSize& size);
 
 // The buttons on the tool bar in order, with their IDs; a separator is 0.
 std::vector<int> ToolBarIds(wxToolBar* toolBar);

@@ -1,7 +1,7 @@
+#include "GuiTestSupport.h"
 #include "ScreenInput.h"
 
 #include "document/JournalRecovery.h"
-#include "png/PngCodec.h"
 #include "raster/BlackMap.h"
 #include "support/TempDir.h"
 
@@ -85,7 +85,7 @@ bool WaitFor(const std::function<bool()>& done, int seconds = 60)
     {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
 }
@@ -121,12 +121,12 @@ bool HasBlack(const wxImage& image)
 // The view at its zoom, pixel by pixel, against the map.
 ::testing::AssertionResult ViewShowsMap(const wxImage& view, const wxImage& map)
 {
+    const unsigned char* shown = view.GetData();
     for (int y = 0; y < view.GetHeight(); ++y)
-        for (int x = 0; x < view.GetWidth(); ++x)
+        for (int x = 0; x < view.GetWidth(); ++x, shown += 3)
         {
             const int mx = x / kZoom, my = y / kZoom;
-            if (view.GetRed(x, y) != map.GetRed(mx, my) || view.GetGreen(x, y) != map.GetGreen(mx, my)
-                || view.GetBlue(x, y) != map.GetBlue(mx, my))
+            if (std::memcmp(shown, map.GetData() + (std::size_t(my) * map.GetWidth() + mx) * 3, 3) != 0)
                 return ::testing::AssertionFailure() << "the view at " << x << ", " << y << " differs from map pixel "
                                                      << mx << ", " << my;
         }
@@ -158,8 +158,7 @@ TEST(KillAndRecover, TheMapComesBackAsTheKilledProgramShowedIt)
     ASSERT_TRUE(screen.IsOk()) << "no X server with XTest";
     const TempDir dir;
     const std::string folder = dir.File("state/zone-painter/recovery");
-    std::string error;
-    ASSERT_TRUE(EncodePng(RecoveryMarkedMap(), dir.File("map.png"), error)) << error;
+    ASSERT_TRUE(SaveFixturePng(RecoveryMarkedMap(), dir.File("map.png")));
     const std::string mapFile = ReadWholeFile(dir.File("map.png"));
 
     c_ChildProgram first(dir.Path(), "map.png");
@@ -358,8 +357,7 @@ TEST(KillAndRecover, AJournalThatCannotBeWrittenAnewKeepsTheOldOne)
             std::cout << "[  SKIPPED ] " << what << ": " << cannot << std::endl;
             continue;
         }
-        std::string error;
-        ASSERT_TRUE(EncodePng(RecoveryMarkedMap(), dir.File("map.png"), error)) << error;
+        ASSERT_TRUE(SaveFixturePng(RecoveryMarkedMap(), dir.File("map.png")));
         const std::string old = folder + "/1-a.1.journal";
         const wxImage expected = LeaveJournalOfMap(dir.File("map.png"), old);
         const std::string journal = ReadWholeFile(old);
@@ -401,8 +399,7 @@ TEST(KillAndRecover, AKillDuringASaveLeavesTheOldFileAndTheJournal)
     ASSERT_TRUE(screen.IsOk()) << "no X server with XTest";
     const TempDir dir;
     const std::string folder = dir.File("state/zone-painter/recovery");
-    std::string error;
-    ASSERT_TRUE(EncodePng(RecoveryMarkedMap(kSavedMapSide), dir.File("map.png"), error)) << error;
+    ASSERT_TRUE(SaveFixturePng(RecoveryMarkedMap(kSavedMapSide), dir.File("map.png")));
     const std::string mapFile = ReadWholeFile(dir.File("map.png"));
 
     c_ChildProgram program(dir.Path(), "map.png");

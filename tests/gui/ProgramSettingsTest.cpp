@@ -1,8 +1,8 @@
 // Settings kept by the real program, run as a child process, across a
 // restart.
+#include "GuiTestSupport.h"
 #include "ScreenInput.h"
 
-#include "png/PngCodec.h"
 #include "raster/BlackMap.h"
 #include "support/TempDir.h"
 
@@ -55,7 +55,7 @@ public:
         {
             if (std::chrono::steady_clock::now() > end)
                 return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         m_Pid = -1;
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -72,7 +72,7 @@ bool WaitFor(const std::function<bool()>& done, int seconds = 60)
     {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
 }
@@ -102,8 +102,7 @@ TEST(ProgramSettings, TheWindowsPlaceAndTheRecentMapsSurviveARestart)
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
             map.SetRGB(x, y, kMark[0], kMark[1], kMark[2]);
-    std::string error;
-    ASSERT_TRUE(EncodePng(map, dir.File("map.png"), error)) << error;
+    ASSERT_TRUE(SaveFixturePng(map, dir.File("map.png")));
     const wxRect placed(24, 16, 1600, 1000);
     {
         c_Program first(dir.Path(), "map.png");

@@ -11,6 +11,8 @@
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 
 namespace
 {
@@ -81,6 +83,31 @@ protected:
         c_Canvas* canvas = ActiveCanvas();
         return PixelOf(ShownPixels(canvas, canvas->GetClientSize()), x, y);
     }
+
+    // What the screen shows at (x, y) once it shows the colour expected, or
+    // once about a second has passed: a change that shows at once is not
+    // waited for as long as a repaint may take. Only for a change whose
+    // colour differs from what the screen showed before.
+    Rgb ShownOnceChanged(int x, int y, const Rgb& expected)
+    {
+        c_Canvas* canvas = ActiveCanvas();
+        Rgb shown{};
+        for (int i = 0; i < 100; ++i)
+        {
+            canvas->Update();
+            Pump(1);
+            wxBitmap pixel(1, 1);
+            wxMemoryDC memory(pixel);
+            wxClientDC client(canvas);
+            memory.Blit(0, 0, 1, 1, &client, x, y);
+            memory.SelectObject(wxNullBitmap);
+            shown = PixelOf(pixel.ConvertToImage(), 0, 0);
+            if (shown == expected)
+                break;
+            wxMilliSleep(10);
+        }
+        return shown;
+    }
 };
 
 wxImage SolidPicture(int width, int height, const Rgb& colour)
@@ -115,7 +142,8 @@ TEST_F(ReferenceTest, TheScreenShowsTheBlendAskedFor)
         {
             Set<wxSlider>(ID_REFERENCE_OPACITY, wxEVT_SLIDER, blend.opacity);
             Set<wxRadioButton>(blend.above ? ID_REFERENCE_ABOVE : ID_REFERENCE_BELOW, wxEVT_RADIOBUTTON, true);
-            EXPECT_EQ(ShownAt(20, 20), Blend(kReferenceTestForest, kReferenceTestPicture, blend.pictureWeight))
+            const Rgb expected = Blend(kReferenceTestForest, kReferenceTestPicture, blend.pictureWeight);
+            EXPECT_EQ(ShownOnceChanged(20, 20, expected), expected)
                 << blend.opacity << " % " << (blend.above ? "above" : "below") << " at " << ActiveCanvas()->GetZoomLevel().Text();
         }
     }

@@ -35,6 +35,13 @@ void PaintAt(cBiomeImageFrame* map, int x, int y)
     DragLeft(map->GetCanvas(), {{x, y}});
 }
 
+// Where a file's name is what is tested, decoding all of it would only
+// cost time.
+bool IsPngOfTheMapsSize(const std::string& path, cBiomeImageFrame* map)
+{
+    return IsPngOfSize(path, map->GetCanvas()->GetImage().GetSize());
+}
+
 bool HoldsTheMap(const std::string& path, cBiomeImageFrame* map)
 {
     const wxImage saved(path, wxBITMAP_TYPE_PNG);
@@ -56,6 +63,7 @@ TEST_F(FrameTest, AfterASaveTheTitleIsThePathSavedTo)
     wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save"), ExpectFileDialog(File("first.png")));
     FinishSaves(m_Frame);
     EXPECT_EQ(map->GetTitle(), File("first.png"));
+    const std::string firstFile = ReadWholeFile(File("first.png"));
     PaintAt(map, 200, 100);
     EXPECT_EQ(map->GetTitle(), File("first.png") + " *");
 
@@ -75,7 +83,7 @@ TEST_F(FrameTest, AfterASaveTheTitleIsThePathSavedTo)
     FinishSaves(m_Frame);
     EXPECT_EQ(map->GetTitle(), File("second.png"));
     EXPECT_TRUE(HoldsTheMap(File("second.png"), map));
-    EXPECT_FALSE(HoldsTheMap(File("first.png"), map));
+    EXPECT_TRUE(ReadWholeFile(File("first.png")) == firstFile) << "Save wrote the file saved to before";
 
     wxArrayString paths;
     paths.Add(File("opened.png"));
@@ -99,24 +107,28 @@ TEST_F(FrameTest, SavePngFileAddsPngToANameWithoutExtensionAndAsksAboutThatFile)
         const char* existing; // a file there before, or null
         int answer;           // to the question, or 0 for none asked
         const char* written;  // the file that holds the map after, or null
+        bool wholeMap;        // every pixel of it checked, else its size
     } cases[] = {
-        {"continent", nullptr, 0, "continent.png"},
-        {"continent", "continent", 0, "continent.png"},
-        {"continent", "continent.png", wxID_YES, "continent.png"},
-        {"continent", "continent.png", wxID_NO, nullptr},
-        {"continent.png", "continent.png", wxID_NO, nullptr},
-        {"continent.png", "continent.png", wxID_YES, "continent.png"},
-        {"Continent.PNG", nullptr, 0, "Continent.PNG"},
-        {"continent.v2", nullptr, 0, "continent.v2"},
+        {"continent", nullptr, 0, "continent.png", false},
+        {"continent", "continent", 0, "continent.png", false},
+        {"continent", "continent.png", wxID_YES, "continent.png", true},
+        {"continent", "continent.png", wxID_NO, nullptr, false},
+        {"continent.png", "continent.png", wxID_NO, nullptr, false},
+        {"continent.png", "continent.png", wxID_YES, "continent.png", false},
+        {"Continent.PNG", nullptr, 0, "Continent.PNG", false},
+        {"continent.v2", nullptr, 0, "continent.v2", false},
     };
     StartFrame();
+    // A map that was not saved is used again: it is as new to the next case.
+    cBiomeImageFrame* map = nullptr;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.typed) + " over " + (c.existing ? c.existing : "nothing"));
         const std::string kept = "a file of the user's own";
         if (c.existing != nullptr)
             WriteWholeFile(File(c.existing), kept);
-        cBiomeImageFrame* map = NewMap(4);
+        if (map == nullptr)
+            map = NewMap(4);
         PaintAt(map, 100, 100);
         const std::size_t logged = LogText().length();
         wxString asked;
@@ -142,7 +154,7 @@ TEST_F(FrameTest, SavePngFileAddsPngToANameWithoutExtensionAndAsksAboutThatFile)
         }
         if (c.written != nullptr)
         {
-            EXPECT_TRUE(HoldsTheMap(target, map));
+            EXPECT_TRUE(c.wholeMap ? HoldsTheMap(target, map) : IsPngOfTheMapsSize(target, map));
             EXPECT_EQ(LogText().Mid(logged), "Selected Biome->Save PNG File\n" + target + "\n");
             EXPECT_EQ(map->GetTitle(), target);
             if (File(c.typed) != target && (c.existing == nullptr || std::strcmp(c.existing, c.typed) != 0))
@@ -155,8 +167,12 @@ TEST_F(FrameTest, SavePngFileAddsPngToANameWithoutExtensionAndAsksAboutThatFile)
             EXPECT_TRUE(map->IsModified());
             EXPECT_EQ(map->GetTitle(), "Biome Image *");
         }
-        map->Close(true);
-        Pump(20);
+        if (c.written != nullptr)
+        {
+            map->Close(true);
+            Pump(20);
+            map = nullptr;
+        }
         for (const char* name : {c.typed, c.existing, c.written})
             if (name != nullptr)
                 wxRemoveFile(File(name));

@@ -39,12 +39,28 @@ wxImage c_Screen::Grab(const wxRect& rect) const
                              unsigned(rect.height), AllPlanes, ZPixmap);
     if (shot == nullptr)
         return wxImage();
+    // Tests poll the screen: a call per pixel into both libraries made each
+    // look at a whole screen cost tens of milliseconds.
+    const bool plain = shot->bits_per_pixel == 32 && shot->byte_order == LSBFirst && shot->red_mask == 0xFF0000
+                    && shot->green_mask == 0xFF00 && shot->blue_mask == 0xFF;
+    unsigned char* out = image.GetData();
     for (int y = 0; y < rect.height; ++y)
-        for (int x = 0; x < rect.width; ++x)
+    {
+        const auto* row = reinterpret_cast<const unsigned char*>(shot->data) + std::size_t(y) * shot->bytes_per_line;
+        for (int x = 0; x < rect.width; ++x, out += 3)
         {
+            if (plain)
+            {
+                const unsigned char* in = row + 4 * x;
+                out[0] = in[2], out[1] = in[1], out[2] = in[0];
+                continue;
+            }
             const unsigned long pixel = XGetPixel(shot, x, y);
-            image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+            out[0] = (pixel >> 16) & 0xFF;
+            out[1] = (pixel >> 8) & 0xFF;
+            out[2] = pixel & 0xFF;
         }
+    }
     XDestroyImage(shot);
     return image;
 }
@@ -193,9 +209,10 @@ bool c_Screen::CloseWindow(const std::string& title) const
 
 bool FindColour(const wxImage& image, unsigned char r, unsigned char g, unsigned char b, wxPoint& found)
 {
+    const unsigned char* pixel = image.GetData();
     for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (image.GetRed(x, y) == r && image.GetGreen(x, y) == g && image.GetBlue(x, y) == b)
+        for (int x = 0; x < image.GetWidth(); ++x, pixel += 3)
+            if (pixel[0] == r && pixel[1] == g && pixel[2] == b)
             {
                 found = {x, y};
                 return true;

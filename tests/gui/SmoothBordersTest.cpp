@@ -4,6 +4,7 @@
 #include "image/BiomeImageFrame.h"
 #include "image/Canvas.h"
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 
@@ -34,37 +35,82 @@ wxImage SmoothMapFixture()
     return map;
 }
 
-// The mode filter written plainly: every neighbourhood counted pixel by
-// pixel on a copy of the pass before; black changes only when asked.
+// The four colours' counts in one number, 16 bits each: a neighbourhood of
+// at most 17 x 17 pixels holds fewer than 2^16 of any.
+constexpr std::uint64_t OneOf(unsigned char colour)
+{
+    return std::uint64_t(1) << (16 * colour);
+}
+
+int CountOf(std::uint64_t counts, int colour)
+{
+    return static_cast<int>((counts >> (16 * colour)) & 0xFFFF);
+}
+
+// Each pixel's counts of the colours of its row within the radius.
+void CountAcross(const unsigned char* row, int side, int radius, std::uint64_t* counts)
+{
+    std::uint64_t window = 0;
+    for (int u = 0; u < std::min(radius, side); ++u)
+        window += OneOf(row[u]);
+    for (int x = 0; x < side; ++x)
+    {
+        if (x + radius < side)
+            window += OneOf(row[x + radius]);
+        if (x - radius - 1 >= 0)
+            window -= OneOf(row[x - radius - 1]);
+        counts[x] = window;
+    }
+}
+
+// One pass of the mode filter written plainly: every neighbourhood's colours
+// counted, across its rows and then down, on a copy of the pass before
+// (counting pixel by pixel took seconds); black changes only when asked.
+void PlainSmoothingPass(std::vector<unsigned char>& now, int side, int radius, bool smoothUnpainted)
+{
+    const std::vector<unsigned char> before = now;
+    const auto row = [&](int y) { return before.data() + std::size_t(y) * side; };
+    std::vector<std::uint64_t> window(std::size_t(side), 0);
+    std::vector<std::uint64_t> counts(static_cast<std::size_t>(side));
+    const auto addRow = [&](int y, bool add) {
+        CountAcross(row(y), side, radius, counts.data());
+        for (int x = 0; x < side; ++x)
+            window[x] = add ? window[x] + counts[x] : window[x] - counts[x];
+    };
+    for (int v = 0; v < std::min(radius, side); ++v)
+        addRow(v, true);
+    for (int y = 0; y < side; ++y)
+    {
+        if (y + radius < side)
+            addRow(y + radius, true);
+        if (y - radius - 1 >= 0)
+            addRow(y - radius - 1, false);
+        const int height = std::min(y + radius, side - 1) - std::max(y - radius, 0) + 1;
+        for (int x = 0; x < side; ++x)
+        {
+            const int size = (std::min(x + radius, side - 1) - std::max(x - radius, 0) + 1) * height;
+            const std::size_t at = std::size_t(y) * side + x;
+            for (int c = 0; c < 4; ++c)
+                if (2 * CountOf(window[x], c) > size && (before[at] != 0 || smoothUnpainted))
+                    now[at] = static_cast<unsigned char>(c);
+        }
+    }
+}
+
 wxImage PlainSmoothing(const wxImage& map, int radius, int passes, bool smoothUnpainted)
 {
     const int side = map.GetWidth();
-    std::vector<int> now(std::size_t(side) * side);
+    std::vector<unsigned char> now(std::size_t(side) * side);
     const unsigned char* pixel = map.GetData();
     for (std::size_t i = 0; i < now.size(); ++i, pixel += 3)
-        for (int c = 0; c < 4; ++c)
+        for (unsigned char c = 0; c < 4; ++c)
             if (Rgb{pixel[0], pixel[1], pixel[2]} == kSmoothMapColours[c])
                 now[i] = c;
     for (int pass = 0; pass < passes; ++pass)
-    {
-        const std::vector<int> before = now;
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x)
-            {
-                int counts[4] = {0, 0, 0, 0};
-                int size = 0;
-                for (int v = std::max(y - radius, 0); v <= std::min(y + radius, side - 1); ++v)
-                    for (int u = std::max(x - radius, 0); u <= std::min(x + radius, side - 1); ++u, ++size)
-                        ++counts[before[std::size_t(v) * side + u]];
-                const int own = before[std::size_t(y) * side + x];
-                for (int c = 0; c < 4; ++c)
-                    if (2 * counts[c] > size && (own != 0 || smoothUnpainted))
-                        now[std::size_t(y) * side + x] = c;
-            }
-    }
+        PlainSmoothingPass(now, side, radius, smoothUnpainted);
     wxImage smoothed(side, side, false);
     unsigned char* out = smoothed.GetData();
-    for (const int c : now)
+    for (const unsigned char c : now)
     {
         *out++ = kSmoothMapColours[c].r;
         *out++ = kSmoothMapColours[c].g;

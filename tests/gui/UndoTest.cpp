@@ -190,12 +190,13 @@ TEST_F(FrameTest, UndoOrRedoMidDragEndsTheStrokeAndIgnoresTheRestOfTheDrag)
         {"Redo", c_HistoryBudget::kDefaultLimit, nullptr},
         {"Undo", 2000, "Too large to undo, history cleared : Biome Image\n"},
     };
+    StartFrame();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.command) + " with a budget of " + std::to_string(c.limit));
-        StartFrame();
         cBiomeImageFrame* frame = NewMap(4);
         c_Canvas* canvas = frame->GetCanvas();
+        const std::size_t logged = LogText().length();
         DragLeft(canvas, {{40, 40}});
         ChooseMenu(m_Frame, "Edit", "Undo");
         m_Frame->GetHistoryBudget()->SetLimit(c.limit);
@@ -217,7 +218,7 @@ TEST_F(FrameTest, UndoOrRedoMidDragEndsTheStrokeAndIgnoresTheRestOfTheDrag)
         }
         if (c.logEnd != nullptr)
         {
-            EXPECT_NE(LogText().Find(c.logEnd), wxNOT_FOUND) << LogText();
+            EXPECT_NE(LogText().Mid(logged).Find(c.logEnd), wxNOT_FOUND) << LogText();
         }
         if (c.limit < c_HistoryBudget::kDefaultLimit)
         {
@@ -228,8 +229,7 @@ TEST_F(FrameTest, UndoOrRedoMidDragEndsTheStrokeAndIgnoresTheRestOfTheDrag)
         DragLeft(canvas, {{100, 600}, {300, 600}});
         const wxPoint next = canvas->ImagePixelAt(wxPoint(200, 600));
         EXPECT_FALSE(PixelOf(canvas->GetImage(), next.x, next.y) == (Rgb{0, 0, 0}));
-        m_Frame->Destroy();
+        frame->Close(true);
         Pump();
-        m_Frame = nullptr;
     }
 }

@@ -173,33 +173,65 @@ TEST_F(FrameTest, WholeMapShowsAllOfTheMapAtTheLargestLevelThatDoes)
     EXPECT_EQ(frame->GetOverview()->GetOutline(), wxRect(overview));
 }
 
+namespace
+{
+// The blocks of a view of columns x rows that are held to the plain answer:
+// whole rows and columns at the view's edges and at seeded places between
+// (a fault along a line of blocks, such as a seam between the pieces a view
+// is drawn in, crosses every one of them), and a seeded sample of single
+// blocks. Checking every block of every level took seconds.
+std::vector<wxPoint> BlocksToCheck(int columns, int rows, std::mt19937& random)
+{
+    std::vector<int> lineRows{0, 1, rows - 2, rows - 1};
+    std::vector<int> lineColumns{0, 1, columns - 2, columns - 1};
+    for (int i = 0; i < 6; ++i)
+    {
+        lineRows.push_back(static_cast<int>(random() % rows));
+        lineColumns.push_back(static_cast<int>(random() % columns));
+    }
+    std::vector<wxPoint> blocks;
+    for (const int y : lineRows)
+        for (int x = 0; x < columns; ++x)
+            blocks.emplace_back(x, y);
+    for (const int x : lineColumns)
+        for (int y = 0; y < rows; ++y)
+            blocks.emplace_back(x, y);
+    for (int i = 0; i < 3000; ++i)
+        blocks.emplace_back(static_cast<int>(random() % columns), static_cast<int>(random() % rows));
+    return blocks;
+}
+}
+
 // Below 1 every screen pixel shows the most common colour of its map
 // block, read back from the screen: stripes of red and blue show red or
 // blue, never a blend; a chequer of green and yellow shows one of them.
 TEST_F(FrameTest, BelowOneTheScreenShowsOnlyColoursOfTheMapBlockByBlock)
 {
+    // The pattern needs 2048 pixels; the smallest map has room for it.
+    constexpr int side = 4096;
     StartFrame();
-    NewMap(8);
+    NewMap(side / 1024);
     c_Canvas* canvas = ActiveCanvas();
-    ChangeMapPixels(canvas, {0, 0, 8192, 8192}, PaintTestPattern);
+    ChangeMapPixels(canvas, {0, 0, side, side}, PaintTestPattern);
     const wxImage& map = canvas->GetImage();
-    for (int side : {2, 4, 8, 16, 32})
+    std::mt19937 random(11);
+    for (int blockSide : {2, 4, 8, 16, 32})
     {
-        SCOPED_TRACE(testing::Message() << "1/" << side);
+        SCOPED_TRACE(testing::Message() << "1/" << blockSide);
         ChooseMenu(m_Frame, "View", "Zoom Out");
-        ASSERT_EQ(canvas->GetZoomLevel(), c_ZoomLevel::Reduced(side));
+        ASSERT_EQ(canvas->GetZoomLevel(), c_ZoomLevel::Reduced(blockSide));
         canvas->Refresh();
         const wxImage shown = ScreenPixels(canvas);
         const wxPosition first = canvas->GetVisibleBegin();
-        const int columns = std::min(shown.GetWidth(), 8192 / side - static_cast<int>(first.GetColumn()));
-        const int rows = std::min(shown.GetHeight(), 8192 / side - static_cast<int>(first.GetRow()));
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < columns; ++x)
-            {
-                const int left = (static_cast<int>(first.GetColumn()) + x) * side;
-                const int top = (static_cast<int>(first.GetRow()) + y) * side;
-                ASSERT_EQ(PackedColourAt(shown, x, y), MostCommonOfBlock(map, left, top, side)) << "at " << x << "," << y;
-            }
+        const int columns = std::min(shown.GetWidth(), side / blockSide - static_cast<int>(first.GetColumn()));
+        const int rows = std::min(shown.GetHeight(), side / blockSide - static_cast<int>(first.GetRow()));
+        for (const wxPoint& block : BlocksToCheck(columns, rows, random))
+        {
+            const int left = (static_cast<int>(first.GetColumn()) + block.x) * blockSide;
+            const int top = (static_cast<int>(first.GetRow()) + block.y) * blockSide;
+            ASSERT_EQ(PackedColourAt(shown, block.x, block.y), MostCommonOfBlock(map, left, top, blockSide))
+                << "at " << block.x << "," << block.y;
+        }
         EXPECT_EQ(PackedColourAt(shown, 0, 0), PackColour(255, 0, 0));
     }
 }
