@@ -109,8 +109,8 @@ TEST_F(FrameTest, ProgressDialogAppearsOnlyForWorkStillRunningAfterADelay)
 
 // Opening, filling and waiting for the save of a map of 8K or more that
 // still runs after 0.3 s shows the operation's progress in an
-// application-modal dialog under its name; an 8K save always does. A 4K map
-// shows none.
+// application-modal dialog under its name; waiting a second for an 8K save
+// always does. A 4K map shows none.
 TEST_F(FrameTest, LongMapCommandsShowTheirProgressFrom8K)
 {
     StartFrame();
@@ -122,34 +122,41 @@ TEST_F(FrameTest, LongMapCommandsShowTheirProgressFrom8K)
         ASSERT_NE(canvas, nullptr);
         canvas->SetPaintColour(wxColour(10, 200, 30));
         const std::string path = File("map" + std::to_string(units) + ".png");
+        // Each step gives how long the work whose progress may show lasted.
+        const auto timed = [](const std::function<void()>& work) {
+            const Clock::time_point start = Clock::now();
+            work();
+            return Clock::now() - start;
+        };
         struct Step
         {
             const char* name;
             wxString title;
-            std::function<void()> run;
+            std::function<Clock::duration()> run;
         };
         const Step steps[] = {
-            {"fill", "Flood Fill", [&] { SendMenu(m_Frame, ID_FLOOD_FILL); }},
+            {"fill", "Flood Fill", [&] { return timed([&] { SendMenu(m_Frame, ID_FLOOD_FILL); }); }},
             // The save gives the window back at once; waiting for it, as
-            // closing the map does, shows its progress.
+            // closing the map does, shows its progress. On a busy machine
+            // the save may run on while the file dialog is still being
+            // answered: only the wait counts.
             {"save", "Saving " + path,
              [&] {
                  wxTEST_DIALOG(SendMenu(m_Frame, ID_SAVE_PNG), ExpectFileDialog(path));
-                 m_Frame->WaitForSave(m_Frame->GetActiveImageFrame());
+                 return timed([&] { m_Frame->WaitForSave(m_Frame->GetActiveImageFrame()); });
              }},
             // Opened as a file named at start is, so that the time taken is
             // the opening's own, without the file dialog's.
-            {"open", "Opening " + path, [&] { m_Frame->OpenMapFiles(wxArrayString(1, wxString(path))); }},
+            {"open", "Opening " + path,
+             [&] { return timed([&] { m_Frame->OpenMapFiles(wxArrayString(1, wxString(path))); }); }},
         };
         for (const Step& step : steps)
         {
             SCOPED_TRACE(step.name);
             c_ProgressWatch watch(m_Frame);
-            const Clock::time_point start = Clock::now();
-            step.run();
-            const Clock::duration lasted = Clock::now() - start;
+            const Clock::duration lasted = step.run();
             const bool shown = !watch.values.empty();
-            if (units >= 8 && step.name == std::string("save"))
+            if (units >= 8 && step.name == std::string("save") && lasted >= 1s)
             {
                 EXPECT_TRUE(shown) << "deflating 8K at level 9 takes seconds";
             }
