@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -93,6 +95,10 @@ TEST(AllocateLargeBuffer, AsksForHugePagesOnlyOnceTheMapIsWhole)
 {
     if (!SystemOffersHugePages())
         GTEST_SKIP() << "this system offers no transparent huge pages";
+    // Straight from the system: the test run keeps freed memory for reuse
+    // (GLIBC_TUNABLES), and memory an earlier map asked about would say
+    // nothing of a fresh buffer.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHugePageBytes));
     const std::size_t bytes = 16 * kMiB;
     c_LargeBuffer buffer(AllocateLargeBuffer(bytes));
     ASSERT_NE(buffer, nullptr);
