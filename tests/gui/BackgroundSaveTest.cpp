@@ -135,11 +135,23 @@ TEST_F(FrameTest, ClosingDuringASaveWaitsForTheWholeFile)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        cBiomeImageFrame* map = NewMap(c.strokeDuring ? kSavedMapUnits : kSmallestMapUnits);
-        DragLeft(map->GetCanvas(), {{100, 100}});
-        const wxImage atCommand = map->GetCanvas()->GetImage().Copy();
-        const std::string path = File(std::string(c.name) + ".png");
-        wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save PNG File"), ExpectFileDialog(path));
+        cBiomeImageFrame* map = nullptr;
+        wxImage atCommand;
+        std::string path;
+        // A 4K save lasts a fraction of a second: on a busy machine it may
+        // end before the close, and is then tried again on a new map.
+        for (int attempt = 0; attempt < 5 && (map == nullptr || !IsSaving(map)); ++attempt)
+        {
+            if (map != nullptr)
+                WithoutDialogs([&] { ChooseMenu(m_Frame, "Biome", "Close Map"); });
+            map = NewMap(c.strokeDuring ? kSavedMapUnits : kSmallestMapUnits);
+            DragLeft(map->GetCanvas(), {{100, 100}});
+            atCommand = map->GetCanvas()->GetImage().Copy();
+            path = File(std::string(c.name) + std::to_string(attempt) + ".png");
+            wxTEST_DIALOG(ChooseMenu(m_Frame, "Biome", "Save PNG File"), ExpectFileDialog(path));
+            if (c.strokeDuring)
+                break;
+        }
         if (c.strokeDuring)
             DragLeft(map->GetCanvas(), {{500, 100}});
         ASSERT_TRUE(IsSaving(map));
