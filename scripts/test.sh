@@ -73,7 +73,7 @@ print_slowest_cases() {
   [ -d "$times" ] || return 0
   echo "Slowest cases:"
   awk -F'"' '/"name": /{name=$4} /"time": /{time=$4} /"classname": /{sub(/s$/, "", time); printf "%8.2f s  %s.%s\n", time, $4, name}' \
-    "$times"/*.json | sort -rn | head -n 12
+    "$times"/*.json | sort -rn | awk 'NR <= 12'
 }
 
 # Each test program runs as a few entries, each a process with its share of
