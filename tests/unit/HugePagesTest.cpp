@@ -97,9 +97,10 @@ TEST(AllocateLargeBuffer, AsksForHugePagesOnlyOnceTheMapIsWhole)
         GTEST_SKIP() << "this system offers no transparent huge pages";
     // Straight from the system: the test run keeps freed memory for reuse
     // (GLIBC_TUNABLES), and memory an earlier map asked about would say
-    // nothing of a fresh buffer.
+    // nothing of a fresh buffer. Larger than any map a test frees, so that
+    // no freed chunk can serve it; never touched, so it costs nothing.
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHugePageBytes));
-    const std::size_t bytes = 16 * kMiB;
+    const std::size_t bytes = std::size_t(1) << 30;
     c_LargeBuffer buffer(AllocateLargeBuffer(bytes));
     ASSERT_NE(buffer, nullptr);
     EXPECT_FALSE(MappingHasFlag(buffer.get() + bytes / 2, "hg")) << "a fresh buffer";
