@@ -43,7 +43,7 @@ print_stage_times() {
 # entries run beside them.
 scratch=$(mktemp -d)
 display_pids=()
-resource_spec=$scratch/displays.json
+display_resources=$scratch/displays.json
 start_displays() {
   local count i fd_file ids=()
   count=$(nproc)
@@ -57,7 +57,7 @@ start_displays() {
   done
   local joined
   joined=$(IFS=,; echo "${ids[*]}")
-  echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"display\": [$joined]}]}" >"$resource_spec"
+  echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"display\": [$joined]}]}" >"$display_resources"
 }
 finish() {
   [ ${#display_pids[@]} -eq 0 ] || kill "${display_pids[@]}" 2>/dev/null || true
@@ -84,7 +84,7 @@ run_suite() {
   rm -rf "$dir/case-times"
   local status=0
   (cd "$dir" && ctest --output-on-failure --timeout 900 -j"$(($(nproc) + 1))" \
-     --resource-spec-file "$resource_spec" "$@" </dev/null) || status=$?
+     --resource-spec-file "$display_resources" "$@" </dev/null) || status=$?
   print_slowest_cases "$dir"
   return $status
 }

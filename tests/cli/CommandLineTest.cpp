@@ -6,7 +6,6 @@
 #include "support/TempDir.h"
 #include "unit/MapCheckFixture.h"
 #include "unit/PngFileBuilder.h"
-#include "unit/ReusedMapMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -219,8 +218,6 @@ TEST(CommandLine, HelpAndVersion)
 
 TEST(CommandLine, MasksHaveOneGreyFilePerEntryWithSafeUniqueNames)
 {
-    // The map's file, then each mask read in, is a 4K image.
-    const c_ReusedMapMemory reused;
     TempDir dir;
     const c_TestMap map = SpeckledMap(4096, 4096, 10, 20, 50, 40, 3);
     WriteMap(map, dir.File("map.png"));

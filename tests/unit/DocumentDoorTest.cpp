@@ -7,7 +7,6 @@
 #include "support/TempDir.h"
 
 #include "DocumentStrokes.h"
-#include "ReusedMapMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +86,6 @@ const c_LargeChange kLargeChanges[] = {
 
 TEST(DocumentDoor, AChangeTooLargeToUndoIsStillJournalledAndAnnounced)
 {
-    const c_ReusedMapMemory reused;
     for (const c_LargeChange& large : kLargeChanges)
     {
         SCOPED_TRACE(large.name);

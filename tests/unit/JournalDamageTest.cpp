@@ -1,7 +1,6 @@
 #include "document/JournalRecovery.h"
 #include "support/TempDir.h"
 
-#include "ReusedMapMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +149,6 @@ struct c_ExpectedRecovery
 
 TEST(JournalDamage, AFlippedByteIsDamageUnlessItIsInTheLastRecord)
 {
-    const c_ReusedMapMemory reused;
     const c_SmallJournal small;
     const TempDir dir;
     const std::string journal = dir.File("map.1.journal");
@@ -175,7 +173,6 @@ TEST(JournalDamage, AFlippedByteIsDamageUnlessItIsInTheLastRecord)
 // cut anywhere else it holds nothing whole to recover and is kept.
 TEST(JournalDamage, ACutFileRecoversItsWholeStepsAndKeepsTheRest)
 {
-    const c_ReusedMapMemory reused;
     const c_SmallJournal small;
     const TempDir dir;
     const std::string journal = dir.File("map.1.journal");

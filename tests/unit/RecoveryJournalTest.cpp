@@ -8,7 +8,6 @@
 #include "support/TempDir.h"
 
 #include "DocumentStrokes.h"
-#include "ReusedMapMemory.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -96,7 +95,6 @@ protected:
 
 TEST_F(RecoveryJournal, RebuildsTheMapAfterEveryKindOfStep)
 {
-    const c_ReusedMapMemory reused;
     for (const bool fromFile : {false, true})
     {
         SCOPED_TRACE(fromFile ? "map from a file" : "new map");
@@ -151,7 +149,6 @@ TEST_F(RecoveryJournal, TornTailRecoversUpToTheLastWholeStep)
         {"zeros after the last whole step", [](std::string& bytes, std::size_t last) { bytes.resize(last); bytes.append(4096, '\0'); }},
     };
     // One journal of three steps, torn in each way in turn.
-    const c_ReusedMapMemory reused;
     wxImage beforeLastStep;
     std::size_t lastRecord = 0;
     std::string whole;
@@ -181,7 +178,6 @@ TEST_F(RecoveryJournal, TornTailRecoversUpToTheLastWholeStep)
 
 TEST_F(RecoveryJournal, DamageBeforeTheEndOrAChangedSourceIsRefused)
 {
-    const c_ReusedMapMemory reused;
     const c_MapSource source = SavedSource();
     {
         c_JournalledMap map(m_Dir.Path(), source, SourceMap());
